@@ -1,0 +1,63 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace jxtest {
+
+namespace {
+std::unique_ptr<QTemporaryDir>& RootDir() {
+  static std::unique_ptr<QTemporaryDir> dir;
+  return dir;
+}
+}  // namespace
+
+QString IsolateEnvironment() {
+  auto& dir = RootDir();
+  if (dir) return dir->path();
+  dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/jxtest-XXXXXX");
+  const QString root = dir->path();
+  const char* subdirs[] = {"home", "config", "data", "cache", "runtime", "tmp"};
+  for (const char* s : subdirs) QDir(root).mkpath(s);
+  QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+  auto set = [](const char* name, const QString& value) {
+    ::setenv(name, value.toLocal8Bit().constData(), 1);
+  };
+  set("HOME", root + "/home");
+  set("XDG_CONFIG_HOME", root + "/config");
+  set("XDG_DATA_HOME", root + "/data");
+  set("XDG_CACHE_HOME", root + "/cache");
+  set("XDG_RUNTIME_DIR", root + "/runtime");
+  set("TMPDIR", root + "/tmp");
+  set("JXCORE_REGISTRY", root + "/config/jxcore/registry.sqlite3");
+  if (!std::getenv("QT_QPA_PLATFORM")) set("QT_QPA_PLATFORM", "offscreen");
+  return root;
+}
+
+QString IsolatedRoot() { return RootDir() ? RootDir()->path() : QString(); }
+
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out, int timeoutMs) {
+  QProcess p;
+  p.setProcessChannelMode(out ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
+  p.start(program, args);
+  if (!p.waitForStarted(10000)) return -1;
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(5000);
+    return -1;
+  }
+  if (out) *out = p.readAllStandardOutput();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool HaveProgram(const QString& program) {
+  return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+}  // namespace jxtest

@@ -1,0 +1,25 @@
+#pragma once
+// Shared helpers of the test programs.
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace jxtest {
+
+// Gives the process its own HOME, XDG folders, temporary folder and registry file
+// below a fresh folder, so no test touches the user's real settings. Safe to call twice.
+// Returns the root of the isolated tree.
+QString IsolateEnvironment();
+
+// The isolated root made by IsolateEnvironment (empty before it ran).
+QString IsolatedRoot();
+
+// Runs a program with an argument list (no shell) and returns its exit code, or -1
+// when it could not start or ran past timeoutMs; stdout goes to *out when given.
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
+               int timeoutMs = 60000);
+
+// True when the named program can be found on PATH.
+bool HaveProgram(const QString& program);
+
+}  // namespace jxtest
