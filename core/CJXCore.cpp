@@ -1,0 +1,293 @@
+#include "CJXCore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "CCfg.h"
+#include "CMultiLanguage.h"
+#include "CQtSkin.h"
+#include "FilterLists.h"
+#include "PathHelpers.h"
+#include "ScreenDpi.h"
+
+namespace {
+
+QString Q(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
+
+bool ContainsNoCase(const wchar_t* text, const char* word) {
+  return text && Q(text).contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// Cuts the next segment off a version text: the value of its leading decimal digits (32-bit,
+// "3b" counts as 3); false when it does not start with a digit. p moves past the ".".
+bool NextSegment(const wchar_t*& p, int32_t& value) {
+  if (*p < L'0' || *p > L'9') return false;
+  uint32_t v = 0;
+  for (; *p >= L'0' && *p <= L'9'; ++p) v = v * 10u + static_cast<uint32_t>(*p - L'0');
+  value = static_cast<int32_t>(v);
+  while (*p && *p != L'.') ++p;
+  if (*p == L'.') ++p;
+  return true;
+}
+
+}  // namespace
+
+CJXCore::CJXCore() {
+  // Runs while the library loads, before the host's QApplication exists.
+  wchar_t folder[JX_MAX_PATH] = {};
+  if (GetModulePath(folder, true) > 0) QCoreApplication::addLibraryPath(Q(folder));
+
+  QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+  QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+  const int dpi = jxplatform::ProbeLogicalDpi();
+  if (static_cast<float>(dpi) / 96.0f > 2.5f) qputenv("QT_SCALE_FACTOR", "0.8");
+
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+
+  QStringList formats;
+  for (const QByteArray& f : QImageReader::supportedImageFormats()) formats << QString::fromLatin1(f);
+  qDebug().noquote() << "Supported formats:" << formats.join(QLatin1Char(' '));
+}
+
+CJXCore::CJXCore(const CJXCore& other) = default;
+
+CJXCore& CJXCore::operator=(const CJXCore& other) {
+  if (this == &other) return *this;
+  m_IconCache.RemoveAll();
+  m_PixmapCache.RemoveAll();
+  m_ImageCache.RemoveAll();
+  m_IconCache = other.m_IconCache;
+  m_PixmapCache = other.m_PixmapCache;
+  m_ImageCache = other.m_ImageCache;
+  m_pMainWidget = other.m_pMainWidget;
+  m_Version = other.m_Version;
+  m_LastOpenFolder = other.m_LastOpenFolder;
+  m_qLastOpenFolder = other.m_qLastOpenFolder;
+  m_ModuleFolder = other.m_ModuleFolder;
+  for (int i = 0; i < JX_GF_FOLDER_COUNT; ++i) m_GFFolder[i] = other.m_GFFolder[i];
+  m_qAppIcon = other.m_qAppIcon;
+  m_qAppNameTr = other.m_qAppNameTr;
+  m_AppNameTr = other.m_AppNameTr;
+  m_qAppName = other.m_qAppName;
+  m_AppName = other.m_AppName;
+  m_VideoText = other.m_VideoText;
+  m_AudioText = other.m_AudioText;
+  m_qVideoText = other.m_qVideoText;
+  m_qAudioText = other.m_qAudioText;
+  m_pTagPixmaps = other.m_pTagPixmaps;
+  return *this;
+}
+
+CJXCore::~CJXCore() {
+  m_IconCache.RemoveAll();
+  m_PixmapCache.RemoveAll();
+  m_ImageCache.RemoveAll();
+}
+
+void CJXCore::Init(const wchar_t* keyPath, const wchar_t* version) {
+  // The application object resets the numeric category to the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+
+  theCfg.SetAppName(keyPath ? keyPath : L"");
+  gMultiLanguage.Init();
+
+  if (ContainsNoCase(keyPath, "Veltrabox"))
+    m_qAppIcon = QStringLiteral(":/res/Icon/Veltrabox64.png");
+  else if (ContainsNoCase(keyPath, "GlimmoraShows"))
+    m_qAppIcon = QStringLiteral(":/res/Icon/GlimmoraShows32.png");
+  else
+    m_qAppIcon = QStringLiteral(":/res/Icon/GlimmoraTools32.png");
+
+  wchar_t folder[JX_MAX_PATH] = {};
+  GetModulePath(folder, false);
+  m_ModuleFolder = folder;
+
+  const wchar_t* name = L"";
+  if (keyPath && *keyPath) {
+    const wchar_t* back = std::wcsrchr(keyPath, L'\\');
+    const wchar_t* slash = std::wcsrchr(keyPath, L'/');
+    const wchar_t* last = std::max(back, slash);  // null when neither is there
+    name = last ? last + 1 : keyPath;
+  }
+  m_AppName = name;
+  m_qAppName = Q(name);
+  m_AppNameTr = gMultiLanguage.TranslateString(name);
+  m_qAppNameTr = Q(m_AppNameTr.c_str());
+
+  m_Version = version ? version : L"";
+
+  OnChangeLanguage();
+  InitSrcFileLists();
+  RegMetaType();
+  InitPixmap();
+}
+
+void CJXCore::RegMetaType() {
+  qRegisterMetaType<CStrW>("CStrW");
+  qRegisterMetaType<CStrA>("CStrA");
+}
+
+void CJXCore::InitPixmap() {
+  // A pixmap needs the GUI application; before it there is no tag picture.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    m_pTagPixmaps.reset();
+    return;
+  }
+  auto pixmaps = std::make_shared<std::vector<QPixmap>>(TAG_PIXMAP_COUNT);
+  (*pixmaps)[TAG_PIXMAP_PLAY].load(QStringLiteral(":/res/SVG/Play.svg"));
+  m_pTagPixmaps = std::move(pixmaps);
+}
+
+void CJXCore::Release() {
+  gJXCore.SaveSetting();
+  gMultiLanguage.Release();
+  m_pTagPixmaps.reset();
+}
+
+bool CJXCore::ShowTest(CVXImage*, HWND) { return false; }
+
+bool CJXCore::ShowTest(HWND) { return false; }
+
+// The picture tools define the two dialogs' entry points; until they are built into the library
+// these weak definitions answer "nothing done".
+__attribute__((weak)) int CJXCore::ShowDlgResize(int*, int*, int*, int*, int, HWND) {
+  qWarning("The picture-resize dialog is not part of this build");
+  return 0;
+}
+
+__attribute__((weak)) void CJXCore::ShowDlgPrints(TList<TString<wchar_t, 8>>&, HWND) {
+  qWarning("The photo print dialog is not part of this build");
+}
+
+void CJXCore::LoadSetting(QWidget* mainWidget) {
+  gQtSkin.AppInitLoad();
+  if (mainWidget) {
+    m_pMainWidget = mainWidget;
+    mainWidget->setAutoFillBackground(true);
+    const QRect current = mainWidget->geometry();
+    int width = theCfg.GetInt(L"MainWindow", L"Width", current.width());
+    int height = theCfg.GetInt(L"MainWindow", L"Height", current.height());
+    if (width <= 0) width = current.width();
+    if (height <= 0) height = current.height();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+      const QRect full = screen->geometry();
+      const QRect avail = screen->availableGeometry();
+      // A size saved on a larger screen must not push the title bar out of reach.
+      width = std::min(width, avail.width());
+      height = std::min(height, avail.height());
+      int x = full.width() / 2 - width / 2;
+      int y = full.height() / 2 - height / 2;
+      x = std::max(avail.left(), std::min(x, avail.right() + 1 - width));
+      y = std::max(avail.top(), std::min(y, avail.bottom() + 1 - height));
+      mainWidget->setGeometry(x, y, width, height);
+    } else {
+      mainWidget->resize(width, height);
+    }
+  }
+  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::wstring def = docs.toStdWString();
+  theCfg.GetString(m_LastOpenFolder, nullptr, L"LastOpenFolder", def.c_str());
+  m_qLastOpenFolder = Q(m_LastOpenFolder.c_str());
+}
+
+void CJXCore::SaveSetting() {
+  gQtSkin.AppExitSave();
+  if (!m_pMainWidget) return;
+  const QRect g = m_pMainWidget->geometry();
+  if (g.width() > 0) theCfg.SetInt(L"MainWindow", L"Width", g.width());
+  if (g.height() > 0) theCfg.SetInt(L"MainWindow", L"Height", g.height());
+}
+
+QIcon* CJXCore::GetIcon(const char* name) {
+  const TString<char, 8> key(name ? name : "");
+  auto it = m_IconCache.Find(key);
+  if (it != m_IconCache.end()) return &it->value;
+  it = m_IconCache.InsertUnique(key, nullptr);
+  it->value.addFile(QString::fromLocal8Bit(key.c_str()), QSize(), QIcon::Normal, QIcon::Off);
+  return it->value.isNull() ? nullptr : &it->value;
+}
+
+QPixmap* CJXCore::GetPixmap(const char* name) {
+  const TString<char, 8> key(name ? name : "");
+  auto it = m_PixmapCache.Find(key);
+  if (it != m_PixmapCache.end()) return &it->value;
+  it = m_PixmapCache.InsertUnique(key, nullptr);
+  if (it->value.load(QString::fromLocal8Bit(key.c_str()))) return &it->value;
+  m_PixmapCache.Erase(it.node());
+  return nullptr;
+}
+
+QImage* CJXCore::GetImage(const char* name) {
+  const TString<char, 8> key(name ? name : "");
+  auto it = m_ImageCache.Find(key);
+  if (it != m_ImageCache.end()) return &it->value;
+  it = m_ImageCache.InsertUnique(key, nullptr);
+  if (it->value.load(QString::fromLocal8Bit(key.c_str()))) return &it->value;
+  m_ImageCache.Erase(it.node());
+  return nullptr;
+}
+
+void CJXCore::DrawPixmapTag(QPixmap& pixmap, TAG_PIXMAP tag) {
+  if (!m_pTagPixmaps || tag < 0 || tag >= static_cast<int>(m_pTagPixmaps->size())) return;
+  if (pixmap.isNull()) return;
+  const QPixmap& picture = (*m_pTagPixmaps)[tag];
+  const int side = std::min(pixmap.width(), pixmap.height()) / 3;
+  const QRect square((pixmap.width() - side) / 2, (pixmap.height() - side) / 2, side, side);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(square, picture);
+}
+
+void CJXCore::OnChangeLanguage() {
+  m_VideoText = gMultiLanguage.TranslateString(L"Video");
+  m_AudioText = gMultiLanguage.TranslateString(L"Audio");
+  m_qVideoText = Q(m_VideoText.c_str());
+  m_qAudioText = Q(m_AudioText.c_str());
+}
+
+bool CJXCore::IsThisVerGreaterThan(const wchar_t* version) {
+  // Segment by segment as the version comparison does; a text it cannot read requires nothing.
+  const wchar_t* host = m_Version.c_str();
+  const wchar_t* required = version ? version : L"";
+  if (!*host) return true;
+  for (;;) {
+    if (!*required) return true;
+    int32_t h = 0, r = 0;
+    if (!NextSegment(host, h) || !NextSegment(required, r)) return true;
+    if (r > h) return false;
+    if (r < h) return true;
+    if (!*host) break;
+  }
+  // Equal so far and the host's version has ended: it is older only when the rest of the
+  // required version asks for more (1.2 is older than 1.2.1, as new as 1.2.0).
+  while (*required) {
+    int32_t r = 0;
+    if (!NextSegment(required, r)) return true;
+    if (r > 0) return false;
+  }
+  return true;
+}
+
+bool CJXCore::IsHighDPI() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return false;
+  const QSize size = screen->size() * screen->devicePixelRatio();
+  return std::max(size.width(), size.height()) > 1920;
+}

@@ -1,0 +1,206 @@
+#include "CLangLib.h"
+
+#include <QFile>
+#include <QString>
+#include <cwchar>
+
+#include "PathHelpers.h"
+
+namespace {
+
+QString ToFsPath(const wchar_t* path) {
+  QString p = QString::fromWCharArray(path ? path : L"");
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return p;
+}
+
+// A key that borrows the caller's text (capacity 0: never freed), so a look-up allocates nothing.
+struct BorrowedKey : CIStrW {
+  explicit BorrowedKey(const wchar_t* text) {
+    buffer = const_cast<wchar_t*>(text);
+    length = static_cast<int32_t>(std::wcslen(text));
+    capacity = 0;
+  }
+  ~BorrowedKey() override { buffer = nullptr; }
+};
+
+int HexValue(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+// A name that can be the base name of a file in the language folder.
+bool IsBareName(const std::wstring& name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  return name.find_first_of(L"/\\") == std::wstring::npos && name.find(L'\0') == std::wstring::npos;
+}
+
+}  // namespace
+
+CLangLib::CLangLib() : m_pTable(nullptr) { SetCurrent(std::make_unique<TranslationTable>()); }
+
+CLangLib::CLangLib(const CLangLib& other) : m_pTable(nullptr) {
+  SetCurrent(std::make_unique<TranslationTable>(*other.m_pTable.load(std::memory_order_acquire)));
+  m_LangList = other.m_LangList;
+}
+
+CLangLib& CLangLib::operator=(const CLangLib& other) {
+  if (this == &other) return *this;
+  SetCurrent(std::make_unique<TranslationTable>(*other.m_pTable.load(std::memory_order_acquire)));
+  m_LangList = other.m_LangList;
+  return *this;
+}
+
+CLangLib::~CLangLib() {
+  m_pTable.store(nullptr);
+  m_Tables.clear();
+  m_LangList.RemoveAll();
+}
+
+void CLangLib::SetCurrent(std::unique_ptr<TranslationTable> table) {
+  const TranslationTable* raw = table.get();
+  m_Tables.push_back(std::move(table));
+  m_pTable.store(raw, std::memory_order_release);
+}
+
+bool CLangLib::ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& lines) {
+  lines.clear();
+  QFile file(ToFsPath(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+  if (static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE) return false;
+  const int units = (bytes.size() - 2) / 2;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 2;
+  std::wstring line;
+  bool lineOpen = false;  // characters since the last break
+  for (int i = 0; i < units; ++i) {
+    uint32_t c = p[2 * i] | (p[2 * i + 1] << 8);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+      const uint32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (c == L'\r' || c == L'\n') {
+      if (c == L'\r' && i + 1 < units && p[2 * i + 2] == L'\n' && p[2 * i + 3] == 0) ++i;
+      lines.push_back(line);
+      line.clear();
+      lineOpen = false;
+      continue;
+    }
+    if (c == 0) continue;  // a stray NUL never ends up inside a key or a file name
+    line.push_back(static_cast<wchar_t>(c));
+    lineOpen = true;
+  }
+  if (lineOpen) lines.push_back(line);
+  return true;
+}
+
+bool CLangLib::LoadLangList(const wchar_t* path) {
+  m_LangList.RemoveAll();
+  std::vector<std::wstring> lines;
+  if (!ReadUtf16Lines(path, lines)) return false;
+  for (const std::wstring& line : lines) {
+    const size_t bar1 = line.find(L'|');
+    if (line.empty() || bar1 == std::wstring::npos || bar1 + 1 >= line.size()) continue;
+    const size_t bar2 = line.find(L'|', bar1 + 1);
+    if (bar2 == std::wstring::npos) continue;
+    const std::wstring name = line.substr(0, bar1);
+    std::wstring local = line.substr(bar1 + 1, bar2 - bar1 - 1);
+    if (local.empty()) local = name;
+    // The name is also a file name in the language folder: it must not leave it.
+    if (!IsBareName(name)) continue;
+    size_t pos = bar2 + 1;
+    if (pos + 1 < line.size() && line[pos] == L'0' && (line[pos + 1] == L'x' || line[pos + 1] == L'X'))
+      pos += 2;
+    uint32_t id = 0;
+    int digits = 0;
+    for (; pos < line.size() && HexValue(line[pos]) >= 0; ++pos, ++digits)
+      id = (id << 4) | static_cast<uint32_t>(HexValue(line[pos]));
+    if (digits == 0 || digits > 8) continue;
+    if (m_LangList.Find(id) != m_LangList.end()) continue;  // the first line for a LANGID wins
+    const TStringPairW pair(name.c_str(), local.c_str());
+    m_LangList.Insert(id, &pair);
+  }
+  return true;
+}
+
+bool CLangLib::LoadLangFile(const wchar_t* path) {
+  std::vector<std::wstring> lines;
+  if (!ReadUtf16Lines(path, lines)) return false;
+  auto table = std::make_unique<TranslationTable>();
+  for (size_t i = 0; i < lines.size();) {
+    if (lines[i].empty()) {  // blank lines between pairs
+      ++i;
+      continue;
+    }
+    if (i + 1 >= lines.size()) break;  // a lone source line at the end
+    const std::wstring& source = lines[i];
+    const std::wstring& translation = lines[i + 1];
+    i += 2;
+    // A blank translation line, or one starting with ";", leaves the text untranslated.
+    if (translation.empty() || translation[0] == L';') continue;
+    const CIStrW key(source.c_str());
+    const CIStrW value(translation.c_str());
+    table->InsertUnique(key, &value);  // the first pair for a source wins
+  }
+  SetCurrent(std::move(table));
+  return true;
+}
+
+void CLangLib::ClearTranslations() {
+  if (m_pTable.load(std::memory_order_acquire)->IsEmpty()) return;
+  SetCurrent(std::make_unique<TranslationTable>());
+}
+
+const wchar_t* CLangLib::Translate(const wchar_t* text, bool giveBack) const {
+  if (!text) return giveBack ? text : nullptr;
+  const TranslationTable* table = m_pTable.load(std::memory_order_acquire);
+  if (table && !table->IsEmpty()) {
+    const BorrowedKey key(text);
+    auto it = table->Find(key);
+    if (it != table->end()) return it->value.c_str();
+  }
+  return giveBack ? text : nullptr;
+}
+
+const TStringPairW* CLangLib::FindLangEntry(const wchar_t* name) const {
+  if (!name) return nullptr;
+  for (const auto& entry : m_LangList)
+    if (std::wcscmp(entry.value.key.c_str(), name) == 0) return &entry.value;
+  return nullptr;
+}
+
+namespace {
+int32_t CollectName(const wchar_t* path, int64_t size, void* context) {
+  if (size < 0) return 2;  // a folder: neither counted nor entered
+  const wchar_t* name = GetPathFileName(path);
+  if (!name) return 2;
+  const wchar_t* dot = std::wcsrchr(name, L'.');
+  const int n = dot ? static_cast<int>(dot - name) : -1;
+  static_cast<TList<TString<wchar_t, 8>>*>(context)->AddTail(TString<wchar_t, 8>(name, n));
+  return 0;
+}
+}  // namespace
+
+int CLangLib::ScanLangFolder(const wchar_t* pattern, TList<TString<wchar_t, 8>>& list) {
+  list.RemoveAll();
+  if (!pattern) return 0;
+  int32_t stop = 0;
+  EnumFolderFiles(pattern, CollectName, &list, false, &stop, false, nullptr);
+  return list.count;
+}
+
+void CLangLib::Release() {
+  // Callers make sure no thread translates any more; every kept table goes now.
+  std::vector<std::unique_ptr<TranslationTable>> old;
+  old.swap(m_Tables);
+  SetCurrent(std::make_unique<TranslationTable>());
+  m_LangList.RemoveAll();
+}
+
+int CLangLib::GetTranslationCount() const { return m_pTable.load(std::memory_order_acquire)->GetCount(); }

@@ -1,0 +1,68 @@
+#pragma once
+// The two tables behind the user-interface languages: the translation table of the language in
+// use (English text -> translation, keys compared without regard to ASCII case) and the
+// language list (LANGID -> English name and local name).
+//
+// Language folder, beside the host program:
+//   Language/Language.lst   lines "Name|LocalName|LANGID-in-hex"
+//   Language/<Name>.txt     pairs of lines: English text, then its translation
+// Both are UTF-16LE text with a byte-order mark.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "TList.h"
+#include "TMap.h"
+#include "TString.h"
+#include "jxcore_export.h"
+
+class JXCORE_EXPORT CLangLib {
+ public:
+  using TranslationTable = TMap<CIStrW, CIStrW>;
+  using LanguageList = TMap<uint32_t, TStringPairW>;
+
+  CLangLib();
+  CLangLib(const CLangLib& other);
+  CLangLib& operator=(const CLangLib& other);
+  virtual ~CLangLib();
+
+  // Replaces the language list from the file; false (and an empty list) when the file cannot be
+  // read as UTF-16LE text with a byte-order mark. Malformed lines are skipped one by one; the
+  // first line for a LANGID wins.
+  bool LoadLangList(const wchar_t* path);
+  // Reads a translation file into a new table and makes it current. False when the file cannot
+  // be read as UTF-16LE text with a byte-order mark; the current table then stays as it was.
+  // A blank translation line ends its pair without shifting the pairs after it.
+  bool LoadLangFile(const wchar_t* path);
+  // Makes an empty table current (every text stays English).
+  void ClearTranslations();
+  // The translation of text; when there is none, text itself when giveBack, else null.
+  // The result stays valid until Release: tables replaced by a later load are kept until then,
+  // so a worker thread may go on reading while the GUI thread switches languages.
+  const wchar_t* Translate(const wchar_t* text, bool giveBack) const;
+  // The first entry of the language list, in ascending LANGID order, whose name equals name
+  // exactly (character by character); null when none does.
+  const TStringPairW* FindLangEntry(const wchar_t* name) const;
+  // Empties list, then appends the base name (without folder and extension) of every file that
+  // matches pattern ("<folder>/Language/*.txt"), in name order. Returns the number of names.
+  int ScanLangFolder(const wchar_t* pattern, TList<TString<wchar_t, 8>>& list);
+  // Empties both tables and frees every table kept for readers.
+  void Release();
+
+  const LanguageList& GetLangList() const { return m_LangList; }
+  // Entries of the current translation table.
+  int GetTranslationCount() const;
+
+  // Reads a UTF-16LE file with a byte-order mark into lines, keeping blank lines ("\r\n", "\r"
+  // and "\n" each end one line). False for a missing file, a file without the little-endian
+  // byte-order mark or an odd number of bytes. Surrogate pairs become one character.
+  static bool ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& lines);
+
+ private:
+  void SetCurrent(std::unique_ptr<TranslationTable> table);
+
+  std::atomic<const TranslationTable*> m_pTable;        // the current table, never null
+  std::vector<std::unique_ptr<TranslationTable>> m_Tables;  // current table last; older ones kept
+  LanguageList m_LangList;
+};

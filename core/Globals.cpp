@@ -1,0 +1,39 @@
+// Every process-wide object of the library, defined in one translation unit so that they are
+// constructed in this order while the library loads (and destroyed in the reverse order when
+// it unloads). None of their constructors relies on another.
+#include <QString>
+#include <QStringList>
+
+#include "CJXCore.h"
+#include "CMultiLanguage.h"
+#include "CQtSkin.h"
+#include "FilterLists.h"
+
+// 1. The settings store theCfg (and gpCfg): defined with CCfg for now.
+
+// 2. The core object: high-DPI attributes, library path and C locale before QApplication.
+CJXCore gJXCore;
+
+// 3. The language front end.
+CMultiLanguage gMultiLanguage;
+
+// 4. The geo-place service gGeoPlace: not built yet.
+
+// 5. The log file gLogFile: defined with the log file for now.
+
+// 6. The skin manager.
+CQtSkin gQtSkin;
+
+// 7. The file-type lists: the pattern strings (filled by CJXCore::Init), then the Qt filters.
+QString gqstrMediaSrcFileList;
+QString gqstrVideoSrcFileList;
+QString gqstrAudioSrcFileList;
+QStringList gqstrVideoSrcFileFilter = MakeSrcFileFilter(JX_SRC_VIDEO);
+QStringList gqstrMediaSrcFileFilter = MakeSrcFileFilter(JX_SRC_MEDIA);
+QStringList gqstrAudioSrcFileFilter = MakeSrcFileFilter(JX_SRC_AUDIO);
+QStringList gqstrPictureSrcFileFilter = MakeSrcFileFilter(JX_SRC_PICTURE);
+QStringList gqstrTextSrcFileFilter = MakeSrcFileFilter(JX_SRC_TEXT);
+
+// 8. The default import rule DefaultImportRuleOption: defined with the import rule for now.
+
+// 9. The compiled-in resources register themselves (the resource compiler's initialiser).

@@ -1,0 +1,73 @@
+#pragma once
+// INI text: sections in square brackets holding key=value entries, read from and written in
+// the ANSI code page with CR LF line ends. Sections and keys compare without regard to ASCII
+// case; a look-up takes the first match.
+#include <cstdint>
+#include <string>
+
+#include "CTXTFile.h"
+#include "TList.h"
+#include "TString.h"
+#include "jxcore_export.h"
+
+struct JXCORE_EXPORT INI_ENTRY {
+  CIStrW key;
+  CVauleStrW value;
+  uint8_t quoted = 0;  // write the value between double quotes
+};
+
+struct JXCORE_EXPORT INI_SECTION {
+  CIStrW name;  // empty: the unnamed section before the first header
+  TList<INI_ENTRY> entries;
+};
+
+class JXCORE_EXPORT CINIFile : public CTXTFile {
+ public:
+  static constexpr int kItemLimit = 1023;  // bytes of a name, key, value or written line
+
+  CINIFile();
+  ~CINIFile() override;
+
+  // Reads the file and makes its sections the content (what an earlier Open or WriteString
+  // left is replaced, so reading a changed file again gives its new values).
+  bool Open(const wchar_t* path, QFile* handle = nullptr) override;
+  // Parses the text (e.g. from the network) and adds its sections to what is there; true.
+  bool LoadFromBuffer(const char* text, int64_t length) override;
+  // Writes the whole text to path, or to the file as opened when path is null, through a
+  // temporary file and an atomic rename. False when it cannot be written.
+  bool Save(const wchar_t* path) override;
+
+  // Appends the INI text to out; true.
+  virtual bool BuildText(TString<char, 4096>& out);
+  // Parses the lines of the text file part into sections and entries.
+  virtual void Parse();
+  // Frees every section and entry.
+  virtual void Clear();
+
+  // The value when it exists and is not empty, else a copy of the default; returns out.
+  TString<wchar_t, 8>& GetString(TString<wchar_t, 8>& out, const wchar_t* section,
+                                 const wchar_t* key, const wchar_t* defaultValue);
+  // Copies the value (or the default when it is missing or empty) into out, which holds size
+  // characters (terminator included; longer values are cut). True when the key exists.
+  bool ReadString(const wchar_t* section, const wchar_t* key, wchar_t* out,
+                  const wchar_t* defaultValue, int32_t size = kItemLimit + 1);
+  // An optional "-" and leading decimal digits; otherwise the default.
+  int32_t ReadInt(const wchar_t* section, const wchar_t* key, int32_t defaultValue);
+  // Sets the value, adding the section and the key when missing; a null value leaves an
+  // existing value as it is. CR and LF in names and values become spaces, so a value can never
+  // add lines to the file. Changes only the model; Save writes it.
+  bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+  // Appends a copy of the record (or an empty unnamed one).
+  INI_SECTION* AddSection(const INI_SECTION* section);
+  INI_ENTRY* AddKey(INI_SECTION* section, const INI_ENTRY* entry);
+
+  // The first section / entry of that name, or null.
+  INI_SECTION* FindSection(const wchar_t* name);
+  static INI_ENTRY* FindKey(INI_SECTION* section, const wchar_t* key);
+
+  CIStrW m_strCurSection;
+  TList<INI_SECTION> m_lstSections;
+
+ protected:
+  void BuildBytes(std::string& out);
+};

@@ -1,0 +1,206 @@
+#include "ShellHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <cstring>
+
+#include "PathHelpers.h"
+#include "Shell.h"
+#include "private/MD5.h"
+
+bool GUID::operator==(const GUID& o) const {
+  return Data1 == o.Data1 && Data2 == o.Data2 && Data3 == o.Data3 &&
+         std::memcmp(Data4, o.Data4, sizeof Data4) == 0;
+}
+
+const GUID FOLDERID_Downloads = {
+    0x374DE290, 0x123F, 0x4565, {0x91, 0x64, 0x39, 0xC4, 0x92, 0x5E, 0x46, 0x7B}};
+const GUID FOLDERID_Documents = {
+    0xFDD39AD0, 0x238F, 0x46AF, {0xAD, 0xB4, 0x6C, 0x85, 0x48, 0x03, 0x69, 0xC7}};
+const GUID FOLDERID_Desktop = {
+    0xB4BFCC3A, 0xDB2C, 0x424C, {0xB0, 0x29, 0x7F, 0xE9, 0x9A, 0x87, 0xC6, 0x41}};
+const GUID FOLDERID_Pictures = {
+    0x33E28130, 0x4E1E, 0x4676, {0x83, 0x5A, 0x98, 0x39, 0x5C, 0x3B, 0xC3, 0xBB}};
+const GUID FOLDERID_Music = {
+    0x4BD8D571, 0x6D19, 0x48D3, {0xBE, 0x97, 0x42, 0x22, 0x20, 0x08, 0x0E, 0x43}};
+const GUID FOLDERID_Videos = {
+    0x18989B1D, 0x99B5, 0x455B, {0x84, 0x1C, 0xAB, 0x7C, 0x74, 0xE4, 0xDD, 0xFC}};
+const GUID FOLDERID_Templates = {
+    0xA63293E8, 0x664E, 0x48DB, {0xA0, 0x79, 0xDF, 0x75, 0x9E, 0x05, 0x09, 0xF7}};
+const GUID FOLDERID_Profile = {
+    0x5E6C858F, 0x0E22, 0x4760, {0x9A, 0xFE, 0xEA, 0x33, 0x17, 0xB6, 0x71, 0x73}};
+const GUID FOLDERID_RoamingAppData = {
+    0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
+const GUID FOLDERID_LocalAppData = {
+    0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
+const GUID FOLDERID_Fonts = {
+    0xFD228CB7, 0xAE11, 0x4AE3, {0x86, 0x4C, 0x16, 0xF3, 0x91, 0x0A, 0xB8, 0xFE}};
+
+namespace {
+
+constexpr int kThumbWidth = 128;
+constexpr int kThumbHeight = 96;
+
+QString ToQ(const wchar_t* path) {
+  QString p = QString::fromWCharArray(path ? path : L"");
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return p;
+}
+
+// The text before the last separator, with the separators directly before it stepped over.
+QString ParentText(const QString& path) {
+  int i = path.lastIndexOf(QLatin1Char('/'));
+  if (i < 0) return QString();
+  while (i > 0 && path.at(i - 1) == QLatin1Char('/')) --i;
+  return i == 0 ? QStringLiteral("/") : path.left(i);
+}
+
+// The desktop thumbnail cache's entry for the file when it is current (same modification time).
+QImage CachedThumbnail(const QFileInfo& file) {
+  const QByteArray uri = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded();
+  char hex[33];
+  MD5HexString(uri.constData(), static_cast<uint32_t>(uri.size()), hex);
+  const QString name = QString::fromLatin1(hex).toLower() + QStringLiteral(".png");
+  const QString cache =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/thumbnails/";
+  const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
+  for (const char* size : {"normal", "large", "x-large", "xx-large"}) {
+    QImageReader reader(cache + QLatin1String(size) + QLatin1Char('/') + name, "png");
+    if (!reader.canRead()) continue;
+    if (reader.text(QStringLiteral("Thumb::MTime")) != mtime) continue;
+    const QString thumbUri = reader.text(QStringLiteral("Thumb::URI"));
+    if (!thumbUri.isEmpty() && thumbUri != QString::fromUtf8(uri)) continue;
+    QImage image = reader.read();
+    if (!image.isNull()) return image;
+  }
+  return QImage();
+}
+
+QImage ScaledPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > kThumbWidth || size.height() > kThumbHeight))
+    reader.setScaledSize(size.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio));
+  return reader.read();
+}
+
+// Style records: on the window's widget when it is one of this process (so the record goes
+// away with the window), else in a table.
+QMutex gStyleMutex;
+QHash<WId, uint32_t> gForeignStyles[2];
+const char* const kStyleProperty[2] = {"_jx_window_style", "_jx_window_style_ex"};
+
+uint32_t ReadStyle(HWND window, int which) {
+  if (QWidget* w = jxplatform::FindWindowWidget(window))
+    return w->property(kStyleProperty[which]).toUInt();
+  return gForeignStyles[which].value(window.id, 0);
+}
+
+bool ModifyStyle(HWND window, int which, uint32_t remove, uint32_t add) {
+  if (!window) return false;
+  QMutexLocker lock(&gStyleMutex);
+  const uint32_t old = ReadStyle(window, which);
+  const uint32_t style = (old & ~remove) | add;
+  if (style == old) return false;
+  if (QWidget* w = jxplatform::FindWindowWidget(window))
+    w->setProperty(kStyleProperty[which], QVariant::fromValue(style));
+  else
+    gForeignStyles[which].insert(window.id, style);
+  return true;
+}
+
+}  // namespace
+
+bool OpenFolderAndSelectFile(const wchar_t* path) {
+  const QString p = ToQ(path);
+  if (p.isEmpty()) return false;
+  const QFileInfo info(p);
+  if (info.isDir()) return jxplatform::ShellOpenPath(p);
+  if (!info.isFile()) return jxplatform::ShellOpenPath(ParentText(p));
+  if (jxplatform::ShowItemInFileManager(p)) return true;
+  // No file manager answered: open the folder instead.
+  return jxplatform::ShellOpenPath(info.absolutePath());
+}
+
+TString<wchar_t, 8> GetKnownFolder(const GUID& id) {
+  struct Known {
+    const GUID* id;
+    QStandardPaths::StandardLocation location;
+  };
+  const Known known[] = {
+      {&FOLDERID_Downloads, QStandardPaths::DownloadLocation},
+      {&FOLDERID_Documents, QStandardPaths::DocumentsLocation},
+      {&FOLDERID_Desktop, QStandardPaths::DesktopLocation},
+      {&FOLDERID_Pictures, QStandardPaths::PicturesLocation},
+      {&FOLDERID_Music, QStandardPaths::MusicLocation},
+      {&FOLDERID_Videos, QStandardPaths::MoviesLocation},
+      {&FOLDERID_Templates, QStandardPaths::TemplatesLocation},
+      {&FOLDERID_Profile, QStandardPaths::HomeLocation},
+      {&FOLDERID_RoamingAppData, QStandardPaths::GenericDataLocation},
+      {&FOLDERID_LocalAppData, QStandardPaths::GenericDataLocation},
+      {&FOLDERID_Fonts, QStandardPaths::FontsLocation},
+  };
+  for (const auto& k : known) {
+    if (!(*k.id == id)) continue;
+    const QString path = QStandardPaths::writableLocation(k.location);
+    if (path.isEmpty()) break;
+    return TString<wchar_t, 8>(QDir::cleanPath(path).toStdWString().c_str());
+  }
+  return TString<wchar_t, 8>(L"");
+}
+
+bool GetShellThumbImage(const wchar_t* path, QImage& image, uint32_t* width, uint32_t* height) {
+  const QFileInfo file(ToQ(path));
+  if (!file.isFile()) return false;
+  QImage thumb = CachedThumbnail(file);
+  if (thumb.isNull()) thumb = ScaledPicture(file.absoluteFilePath());
+  if (thumb.isNull()) return false;
+  if (thumb.width() > kThumbWidth || thumb.height() > kThumbHeight)
+    thumb = thumb.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  image = thumb;
+  if (width) *width = kThumbWidth;
+  if (height) *height = kThumbHeight;
+  return true;
+}
+
+bool GetFileShellThumbQPixmap(const wchar_t* path, QPixmap& pixmap) {
+  QImage image;
+  if (!GetShellThumbImage(path, image, nullptr, nullptr)) return false;
+  // Like the bitmap it stands in for: no alpha channel.
+  QPixmap converted = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+  if (converted.isNull()) return false;
+  pixmap = converted;
+  return true;
+}
+
+QPixmap* GetFileShellThumbQPixmap(const wchar_t* path) {
+  QPixmap pixmap;
+  if (!GetFileShellThumbQPixmap(path, pixmap)) return nullptr;
+  return new QPixmap(pixmap);
+}
+
+bool JXModifyStyle(HWND window, uint32_t remove, uint32_t add, uint32_t) {
+  return ModifyStyle(window, 0, remove, add);
+}
+
+bool JXModifyStyleEx(HWND window, uint32_t remove, uint32_t add, uint32_t) {
+  return ModifyStyle(window, 1, remove, add);
+}
+
+uint32_t JXGetStyle(HWND window) {
+  QMutexLocker lock(&gStyleMutex);
+  return ReadStyle(window, 0);
+}
+
+uint32_t JXGetStyleEx(HWND window) {
+  QMutexLocker lock(&gStyleMutex);
+  return ReadStyle(window, 1);
+}

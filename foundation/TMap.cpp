@@ -1,0 +1,3 @@
+#include "TMap.h"
+
+const TMapNoValueTag gTMapNoValue = {0};

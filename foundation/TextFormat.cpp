@@ -1,0 +1,394 @@
+#include "TextFormat.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+#include <string>
+
+#include "CLocale.h"
+#include "CodePage.h"
+#include "WideFormat.h"
+
+namespace {
+
+int32_t ClampToInt32(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+int32_t ClampToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// Copies text into out when it fits with its terminator; otherwise leaves an empty text.
+int CopyIfFits(const std::wstring& text, wchar_t* out, int32_t size) {
+  if (!out || size <= 0) return 0;
+  if (static_cast<int64_t>(text.size()) + 1 > size) {
+    out[0] = 0;
+    return 0;
+  }
+  std::wmemcpy(out, text.c_str(), text.size() + 1);
+  return static_cast<int>(text.size());
+}
+
+std::wstring FormatW(const wchar_t* format, ...) {
+  jxplatform::CLocaleScope cLocale;
+  va_list args;
+  va_start(args, format);
+  std::wstring out;
+  if (!jxplatform::FormatWideString(out, format, args)) out.clear();
+  va_end(args);
+  return out;
+}
+
+QString FormatQ(const char* format, ...) {
+  jxplatform::CLocaleScope cLocale;
+  char buf[128];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  if (n < 0 || n >= static_cast<int>(sizeof buf)) return QString();
+  return QString::fromLatin1(buf, n);
+}
+
+// Rewrites a wide scanf format with the Windows conventions (%s, %c and %[ read wide text,
+// %S, %C, %hs and %hc narrow; %I64, %I32 and %I size prefixes) into the C runtime's ones.
+std::wstring TranslateWideScanFormat(const wchar_t* format) {
+  std::wstring out;
+  for (const wchar_t* p = format; *p;) {
+    if (*p != L'%') {
+      out += *p++;
+      continue;
+    }
+    out += *p++;
+    if (*p == L'%') {
+      out += *p++;
+      continue;
+    }
+    if (*p == L'*') out += *p++;
+    while (*p >= L'0' && *p <= L'9') out += *p++;
+    std::wstring length;
+    if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+      length = L"ll";
+      p += 3;
+    } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
+      p += 3;
+    } else if (p[0] == L'I') {
+      length = sizeof(void*) == 8 ? L"l" : L"";
+      p += 1;
+    } else {
+      while (*p && std::wcschr(L"hlLjztq", *p)) length += *p++;
+    }
+    const wchar_t conv = *p;
+    if (!conv) break;
+    ++p;
+    const bool text = conv == L's' || conv == L'c' || conv == L'[';
+    if (text) {
+      // Wide unless narrow was asked for with 'h'.
+      out += length == L"h" ? L"" : L"l";
+      out += conv;
+    } else if (conv == L'S' || conv == L'C') {
+      out += length == L"l" || length == L"w" ? L"l" : L"";
+      out += conv == L'S' ? L's' : L'c';
+    } else {
+      out += length;
+      out += conv;
+    }
+    if (conv == L'[') {
+      if (*p == L'^') out += *p++;
+      if (*p == L']') out += *p++;
+      while (*p && *p != L']') out += *p++;
+      if (*p) out += *p++;
+    }
+  }
+  return out;
+}
+
+// Whole seconds split into hours, minutes and seconds.
+struct HMS {
+  bool negative;
+  int64_t hours;
+  int minutes;
+  int seconds;
+};
+
+HMS SplitWhole(int64_t total) {
+  HMS r{};
+  r.negative = total < 0;
+  const uint64_t t = r.negative ? static_cast<uint64_t>(-total) : static_cast<uint64_t>(total);
+  r.hours = static_cast<int64_t>(t / 3600);
+  r.minutes = static_cast<int>((t / 60) % 60);
+  r.seconds = static_cast<int>(t % 60);
+  return r;
+}
+
+}  // namespace
+
+// ---- code pages ----
+
+int AnsiToTString(const char* ansi, TString<wchar_t, 8>& str) {
+  if (!ansi) {
+    str = L"";
+    return 0;
+  }
+  const int size = static_cast<int>(std::strlen(ansi)) + 1;
+  wchar_t* buf = str.SetBuffer(size, nullptr, 0);
+  if (!buf || str.capacity < size) return 0;
+  buf[0] = 0;
+  const int n = jxplatform::MultiByteToWide(jxplatform::AnsiCodePage(), ansi, -1, buf, size);
+  if (n <= 0) {
+    buf[0] = 0;
+    str.length = 0;
+    return 0;
+  }
+  str.length = static_cast<int32_t>(std::wcslen(buf));
+  return str.length;
+}
+
+int AnsiToWide(const char* ansi, wchar_t* out, int32_t size) {
+  if (!ansi || !out || size <= 0) return 0;
+  const int n = jxplatform::MultiByteToWide(jxplatform::AnsiCodePage(), ansi, -1, out, size);
+  return n > 0 ? n - 1 : 0;
+}
+
+int WideToAnsi(const wchar_t* wide, char* out, int32_t size) {
+  if (!wide || !out || size <= 0) return 0;
+  const int n = jxplatform::WideToMultiByte(jxplatform::AnsiCodePage(), wide, -1, out, size);
+  return n > 0 ? n - 1 : 0;
+}
+
+// ---- buffer formatting ----
+
+int AppendFormatA(char* buf, int32_t size, const char* format, ...) {
+  if (!buf || size <= 0) return 0;
+  const int len = static_cast<int>(strnlen(buf, static_cast<size_t>(size)));
+  if (len + 1 >= size) return 0;
+  jxplatform::CLocaleScope cLocale;
+  va_list args;
+  va_start(args, format);
+  const int n = jxplatform::FormatNarrowV(buf + len, static_cast<size_t>(size - len), format, args);
+  va_end(args);
+  if (n < 0) {
+    buf[len] = 0;
+    return len - 1;
+  }
+  return len + n;
+}
+
+int ScanFormatW(const wchar_t* text, const wchar_t* format, ...) {
+  if (!text || !format) return 0;
+  const std::wstring fmt = TranslateWideScanFormat(format);
+  jxplatform::CLocaleScope cLocale;
+  va_list args;
+  va_start(args, format);
+  const int n = std::vswscanf(text, fmt.c_str(), args);
+  va_end(args);
+  return n;
+}
+
+// ---- numbers and times ----
+
+void FormatSizeText(int64_t bytes, wchar_t* out, int32_t size, bool exact) {
+  if (!out || size <= 0) return;
+  std::wstring text;
+  if (bytes <= 0) {
+    text = L"0";
+  } else {
+    const float k = static_cast<float>(bytes / 1024);
+    if (k >= 1048576.0f)
+      text = FormatW(L"%.2fG", static_cast<double>(k * 9.536743e-7f));
+    else if (k >= 1024.0f)
+      text = FormatW(L"%.2fM", static_cast<double>(k / 1024.0f));
+    else if (k >= 1.0f)
+      text = FormatW(L"%dK", static_cast<int>(k));
+    else
+      text = L"1K";
+  }
+  if (exact && bytes > 0) {
+    wchar_t grouped[32];
+    text += L" (";
+    text += I64ToGroupedWStr(bytes, grouped);
+    text += L")";
+  }
+  CopyIfFits(text, out, size);
+}
+
+void SplitSeconds(float seconds, int* hours, int* minutes, float* secs) {
+  const double s = static_cast<double>(seconds);
+  const int64_t t = std::isfinite(s) ? static_cast<int64_t>(std::trunc(s)) : 0;
+  if (hours) *hours = ClampToInt32(t / 3600);
+  if (minutes) *minutes = static_cast<int>((t / 60) % 60);
+  if (secs) *secs = static_cast<float>(static_cast<double>(t % 60) + (s - std::trunc(s)));
+}
+
+int SecondsToText(float seconds, wchar_t* out, int32_t size, bool wholeSeconds, wchar_t separator) {
+  if (!out || size <= 0) return 0;
+  const double s = std::isfinite(seconds) ? static_cast<double>(seconds) : 0.0;
+  std::wstring text;
+  // Round first, then split, so a rounded-up 60 carries into the minutes.
+  if (wholeSeconds) {
+    const HMS t = SplitWhole(static_cast<int64_t>(std::nearbyint(s)));
+    text = FormatW(L"%s%02lld%c%02d%c%02d", t.negative ? L"-" : L"",
+                   static_cast<long long>(t.hours), separator, t.minutes, separator, t.seconds);
+  } else {
+    const int64_t ms = static_cast<int64_t>(std::nearbyint(s * 1000.0));
+    const HMS t = SplitWhole(ms / 1000);
+    const int frac = static_cast<int>((ms < 0 ? -ms : ms) % 1000);
+    text =
+        FormatW(L"%s%02lld%c%02d%c%02d.%03d", t.negative || ms < 0 ? L"-" : L"",
+                static_cast<long long>(t.hours), separator, t.minutes, separator, t.seconds, frac);
+  }
+  for (auto& c : text)
+    if (c == L',') c = L'.';
+  return CopyIfFits(text, out, size);
+}
+
+bool HMSStrToSecond(const wchar_t* text, float* seconds) {
+  if (!text || !*text) return false;
+  bool digits = true;
+  for (const wchar_t* p = text; *p; ++p)
+    if (*p < L'0' || *p > L'9') digits = false;
+  if (digits) {
+    if (seconds) *seconds = static_cast<float>(std::wcstod(text, nullptr));
+    return true;
+  }
+  jxplatform::CLocaleScope cLocale;
+  if (!std::wcschr(text, L':')) {
+    float v = 0;
+    if (std::swscanf(text, L"%f", &v) != 1) return false;
+    if (seconds) *seconds = v;
+    return true;
+  }
+  int h = 0, m = 0;
+  float s = 0;
+  if (std::swscanf(text, L"%d:%d:%f", &h, &m, &s) != 3) return false;
+  if (h < 0 || h > 99 || m < 0 || m > 59) return false;
+  if (seconds) *seconds = static_cast<float>(h * 3600 + m * 60) + s;
+  return true;
+}
+
+QString SecondToHMSStr(float seconds) {
+  wchar_t buf[32];
+  const int n = SecondsToText(seconds, buf, 32, true, L':');
+  return QString::fromWCharArray(buf, n);
+}
+
+QString SecondToLenStr(float seconds) {
+  const double s = std::isfinite(seconds) ? static_cast<double>(seconds) : 0.0;
+  const HMS t = SplitWhole(static_cast<int64_t>(std::nearbyint(s)));
+  const char* sign = t.negative ? "-" : "";
+  if (t.hours)
+    return FormatQ("%s%02lld:%02d:%02d", sign, static_cast<long long>(t.hours), t.minutes,
+                   t.seconds);
+  if (t.minutes) return FormatQ("%s%02d:%02d", sign, t.minutes, t.seconds);
+  return FormatQ("%s%ds", sign, t.seconds);
+}
+
+QString MSToMPStr(int32_t milliseconds, bool showFractions) {
+  const int64_t ms = milliseconds;
+  const char* sign = ms < 0 ? "-" : "";
+  const int64_t a = ms < 0 ? -ms : ms;
+  if (showFractions && a % 1000 != 0) {
+    // Hundredths, rounded half up on the exact count; the carry reaches the minutes.
+    const int64_t cs = (a + 5) / 10;
+    const HMS t = SplitWhole(cs / 100);
+    const int frac = static_cast<int>(cs % 100);
+    if (t.hours)
+      return FormatQ("%s%lld:%02d:%02d.%02d", sign, static_cast<long long>(t.hours), t.minutes,
+                     t.seconds, frac);
+    return FormatQ("%s%02d:%02d.%02d", sign, t.minutes, t.seconds, frac);
+  }
+  const HMS t = SplitWhole(static_cast<int64_t>(std::nearbyint(static_cast<double>(a) / 1000.0)));
+  if (t.hours)
+    return FormatQ("%s%lld:%02d:%02d", sign, static_cast<long long>(t.hours), t.minutes, t.seconds);
+  return FormatQ("%s%02d:%02d", sign, t.minutes, t.seconds);
+}
+
+QString rgb2HexStr(const QColor& color) {
+  return FormatQ("#%02x%02x%02x", color.red(), color.green(), color.blue());
+}
+
+double RoundDecimals(double value, int16_t decimals) {
+  const double p = std::pow(10.0, decimals);
+  const double b = value >= 0 ? 1e-7 : -1e-7;
+  return std::floor((value + 5.0 / std::pow(10.0, decimals + 1)) * p + b) / p;
+}
+
+int32_t RoundToInt(double value) { return ClampToInt32(value < 0 ? value - 0.5 : value + 0.5); }
+
+// ---- sizes ----
+
+namespace {
+int32_t ScaleAligned(int64_t num, int64_t mul, int64_t den, int32_t align) {
+  if (den == 0) return 0;
+  int64_t v = num * mul / den;
+  if (align != 0 && v % align != 0) v += align - v % align;
+  return ClampToInt32(v);
+}
+}  // namespace
+
+int32_t GetScaledHeight(int32_t srcWidth, int32_t srcHeight, int32_t newWidth, int32_t align) {
+  return ScaleAligned(newWidth, srcHeight, srcWidth, align);
+}
+
+int32_t GetScaledWidth(int32_t srcWidth, int32_t srcHeight, int32_t newHeight, int32_t align) {
+  return ScaleAligned(newHeight, srcWidth, srcHeight, align);
+}
+
+void ResampleInFrame(int32_t& width, int32_t& height, int32_t frameWidth, int32_t frameHeight,
+                     bool keepSmall) {
+  if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
+  if (keepSmall && width < frameWidth && height < frameHeight) return;
+  const float r = static_cast<float>(height) / static_cast<float>(width);
+  if (r > static_cast<float>(frameHeight) / static_cast<float>(frameWidth)) {
+    height = frameHeight;
+    width = RoundToInt(static_cast<float>(frameHeight) / r);
+  } else {
+    width = frameWidth;
+    height = RoundToInt(static_cast<float>(frameWidth) * r);
+  }
+}
+
+void ResampleIncFrame(int32_t& width, int32_t& height, int32_t frameWidth, int32_t frameHeight,
+                      bool keepSmall) {
+  if (keepSmall && width < frameWidth && height < frameHeight) return;
+  if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
+  const float r = static_cast<float>(height) / static_cast<float>(width);
+  if (r > static_cast<float>(frameHeight) / static_cast<float>(frameWidth)) {
+    width = frameWidth;
+    height = RoundToInt(static_cast<float>(frameWidth) * r);
+  } else {
+    height = frameHeight;
+    width = RoundToInt(static_cast<float>(frameHeight) / r);
+  }
+}
+
+int32_t CalcAutoBitrateK(int32_t width, int32_t height, bool reduced) {
+  const int64_t pixels = static_cast<int64_t>(width) * height;
+  if (width <= 0 || height <= 0 || pixels <= 0) return 0;
+  const float p = static_cast<float>(pixels);
+  const float bitrate = 20480.0f * std::pow(10.0f, std::log(p / 8294400.0f) / std::log(24.0f));
+  const int32_t k = ClampToInt32(static_cast<double>(bitrate));
+  return reduced ? ClampToInt32(static_cast<double>(k) * 0.6) : k;
+}
+
+float GetQTScale() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1.0f;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 1.0f;
+  const int logical = screen->geometry().width();
+  if (logical <= 0) return 1.0f;
+  // The system's screen width is in device pixels; Qt's geometry is in its own pixels.
+  const float device = static_cast<float>(qRound(logical * screen->devicePixelRatio()));
+  return device / static_cast<float>(logical);
+}

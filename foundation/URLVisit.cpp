@@ -1,0 +1,133 @@
+#include "URLVisit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QUrl>
+#include <atomic>
+#include <memory>
+
+#include "TString.h"
+
+const char* const kVisitUserAgent =
+    "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1; Trident/4.0; .NET4.0C; .NET4.0E; .NET "
+    "CLR 2.0.50727)";
+
+namespace {
+
+constexpr int kVisitTimeLimitMs = 20000;  // a visit that takes longer is given up
+constexpr int kUnloadWaitMs = 3000;       // how long unloading waits for the visit thread
+
+// The thread that runs every visit, started on first use and stopped when the library unloads.
+class VisitThread : public QThread {
+ public:
+  VisitThread() { setObjectName(QStringLiteral("JXCore URL visits")); }
+
+  ~VisitThread() override {
+    quit();
+    wait(kUnloadWaitMs);
+  }
+
+  // Hands the owned copy of an address to the thread.
+  void Post(const QString& url) {
+    ++m_pending;
+    if (!QMetaObject::invokeMethod(
+            m_receiver, [this, url] { Start(url); }, Qt::QueuedConnection))
+      --m_pending;
+  }
+
+  bool WaitIdle(int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (m_pending.load() > 0) {
+      if (timer.elapsed() >= timeoutMs) return false;
+      QThread::msleep(5);
+    }
+    return true;
+  }
+
+  void StartAndWaitReady() {
+    start();
+    m_ready.acquire();
+  }
+
+ protected:
+  void run() override {
+    QObject receiver;
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);  // direct access, like the original visit
+    m_nam = &nam;
+    m_receiver = &receiver;
+    m_ready.release();
+    exec();
+    // Unloading: whatever is still under way is dropped.
+    for (QNetworkReply* reply : nam.findChildren<QNetworkReply*>()) {
+      reply->abort();
+      delete reply;
+    }
+    m_pending = 0;
+    m_receiver = nullptr;
+    m_nam = nullptr;
+  }
+
+ private:
+  void Start(const QString& url) {
+    const QUrl address(url);
+    if (!address.isValid() || address.scheme().isEmpty()) {
+      --m_pending;
+      return;
+    }
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kVisitUserAgent));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kVisitTimeLimitMs);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+    QNetworkReply* reply = m_nam->get(request);
+    // The answer is never read: once its headers are in (or it failed), the visit is over.
+    auto done = [this, reply] {
+      if (reply->property("jxDone").toBool()) return;
+      reply->setProperty("jxDone", true);
+      reply->abort();
+      reply->deleteLater();
+      --m_pending;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_receiver, done);
+    QObject::connect(reply, &QNetworkReply::finished, m_receiver, done);
+  }
+
+  QObject* m_receiver = nullptr;
+  QNetworkAccessManager* m_nam = nullptr;
+  QSemaphore m_ready;
+  std::atomic<int> m_pending{0};
+};
+
+VisitThread* Visits() {
+  static QMutex mutex;
+  static std::unique_ptr<VisitThread> thread;
+  QMutexLocker lock(&mutex);
+  if (!thread) {
+    thread = std::make_unique<VisitThread>();
+    thread->StartAndWaitReady();
+  }
+  return thread.get();
+}
+
+}  // namespace
+
+void VisitURLAsync(const wchar_t* url) {
+  const QString copy = QString::fromWCharArray(url ? url : L"");
+  Visits()->Post(copy);
+}
+
+bool WaitURLVisits(int timeoutMs) { return Visits()->WaitIdle(timeoutMs); }

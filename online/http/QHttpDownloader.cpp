@@ -1,0 +1,305 @@
+#include "QHttpDownloader.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "private/HttpPlainText.h"
+
+namespace {
+
+// Replaces target by source in one step: the earlier target survives anything before it.
+bool ReplaceFile(const QString& source, const QString& target) {
+  return std::rename(QFile::encodeName(source).constData(),
+                     QFile::encodeName(target).constData()) == 0;
+}
+
+}  // namespace
+
+QHttpDownloader::QHttpDownloader(QObject* parent)
+    : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {}
+
+QHttpDownloader::~QHttpDownloader() {
+  releaseReply();
+  if (m_File.isOpen()) m_File.close();
+  delete m_pManager;
+}
+
+void QHttpDownloader::releaseReply() {
+  if (!m_pReply) return;
+  QNetworkReply* reply = m_pReply;
+  m_pReply = nullptr;
+  reply->disconnect(this);
+  reply->abort();
+  reply->deleteLater();
+}
+
+void QHttpDownloader::SetProxy(const QNetworkProxy& proxy) { m_pManager->setProxy(proxy); }
+
+void QHttpDownloader::reset() {
+  m_nReceived = m_nTotal = m_nDone = 0;
+  m_Url.clear();
+  m_strTmpFile.clear();
+  m_bRunning = false;
+}
+
+void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
+  if (m_bRunning || m_pReply) releaseReply();
+  if (m_File.isOpen()) m_File.close();
+
+  m_strError.clear();
+  m_bRunning = true;
+  m_bSuccess = false;
+  m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = false;
+  m_strRefusal.clear();
+  m_nWritten = 0;
+  m_nReceived = m_nTotal = 0;
+
+  m_Url = QUrl(url);
+  m_strFile = file;
+  m_strTmpFile = file + QStringLiteral("_tmp");
+  m_File.setFileName(m_strTmpFile);
+
+  // Resume from what the partial file really holds; a fresh transfer starts from nothing.
+  const QFileInfo tmp(m_strTmpFile);
+  if (m_nDone < 1 || !tmp.exists()) {
+    if (tmp.exists()) QFile::remove(m_strTmpFile);
+    m_nDone = 0;
+  } else {
+    m_nDone = tmp.size();
+  }
+
+  QNetworkRequest request(m_Url);
+  if (m_bResume) request.setRawHeader("Range", "bytes=" + QByteArray::number(m_nDone) + "-");
+  // Byte offsets of a resume must be the server's bytes, not those of a decoded stream.
+  request.setRawHeader("Accept-Encoding", "identity");
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setMaximumRedirectsAllowed(kMaxRedirects);
+  request.setTransferTimeout(kStallTimeoutMs);
+
+  m_pReply = m_pManager->get(request);
+  connect(m_pReply, &QNetworkReply::downloadProgress, this, &QHttpDownloader::onDownloadProgress);
+  connect(m_pReply, &QNetworkReply::readyRead, this, &QHttpDownloader::onReadyRead);
+  connect(m_pReply, &QNetworkReply::finished, this, &QHttpDownloader::onFinished);
+  connect(m_pReply, &QNetworkReply::errorOccurred, this, &QHttpDownloader::onError);
+}
+
+bool QHttpDownloader::acceptAnswer() {
+  if (m_bChecked) return m_bAccepted;
+  if (!m_pReply) return false;
+  const QVariant statusAttr = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!statusAttr.isValid()) return false;  // no header yet
+  m_bChecked = true;
+  const int status = statusAttr.toInt();
+  if (status == 200) {
+    // A whole answer to a resumed request replaces the partial file.
+    m_nDone = 0;
+    m_bAccepted = true;
+  } else if (status == 206) {
+    static const QRegularExpression range(QStringLiteral("^bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)$"));
+    const auto m = range.match(QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed());
+    // "bytes=N-" asks for everything from N: the part must start there and run to the end.
+    m_bAccepted = m.hasMatch() && m.captured(1).toLongLong() == m_nDone &&
+                  m.captured(2).toLongLong() >= m_nDone &&
+                  (m.captured(3) == QLatin1String("*") ||
+                   m.captured(3).toLongLong() == m.captured(2).toLongLong() + 1);
+    if (!m_bAccepted)
+      m_strRefusal = QStringLiteral(
+          "QHttpDownloader: partial answer that does not match the range asked for");
+  } else {
+    const QString reason = m_pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    m_strRefusal = jxhttp::PlainErrorText(
+        QStringLiteral("QHttpDownloader: server answered %1 %2").arg(status).arg(reason));
+  }
+  if (m_bAccepted) {
+    // Open now so that an empty body still leaves the (empty) file: its absence means failure.
+    const QIODevice::OpenMode mode =
+        m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
+                    : (QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!m_File.isOpen() && !m_File.open(mode)) {
+      m_bAccepted = false;
+      m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") +
+                     m_File.errorString();
+    }
+  }
+  if (!m_bAccepted) {
+    // Nothing of a refused answer is written; abort() reports through onError and onFinished.
+    m_pReply->abort();
+  }
+  return m_bAccepted;
+}
+
+void QHttpDownloader::onDownloadProgress(qint64 received, qint64 total) {
+  if (!m_bRunning || !acceptAnswer()) return;
+  m_nReceived = received;
+  m_nTotal = total;
+  emit signalDownloadProcess(received + m_nDone, total < 0 ? -1 : total + m_nDone);
+}
+
+void QHttpDownloader::onReadyRead() {
+  if (!m_bRunning || !m_pReply || !acceptAnswer()) return;
+  const QByteArray data = m_pReply->readAll();
+  if (data.isEmpty()) return;
+  if (m_File.write(data) != data.size()) {
+    m_bAccepted = false;
+    m_strRefusal =
+        QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+    m_pReply->abort();
+    return;
+  }
+  m_nWritten += data.size();
+}
+
+void QHttpDownloader::reportFailure(const QString& text) {
+  m_bRunning = false;
+  m_bSuccess = false;
+  m_strError = jxhttp::PlainErrorText(text);
+  qDebug().noquote() << m_strError;
+  if (!m_bReported) {
+    m_bReported = true;
+    emit signalDownloadError(m_strError);
+  }
+}
+
+void QHttpDownloader::onError(QNetworkReply::NetworkError) {
+  if (!m_pReply) return;
+  if (m_File.isOpen()) m_File.close();
+  QString text = m_pReply->errorString();
+  if (m_bTimedOut)
+    text = QStringLiteral("QHttpDownloader: time limit reached");
+  else if (!m_strRefusal.isEmpty())
+    text = m_strRefusal;
+  reportFailure(text);
+}
+
+void QHttpDownloader::onFinished() {
+  m_bRunning = false;
+  if (m_File.isOpen()) m_File.close();
+
+  QString failure;
+  if (!m_pReply) {
+    failure = QStringLiteral("User canceled");
+  } else if (m_pReply->error() != QNetworkReply::NoError || !m_strRefusal.isEmpty() ||
+             m_bTimedOut) {
+    failure = m_bTimedOut ? QStringLiteral("QHttpDownloader: time limit reached")
+              : !m_strRefusal.isEmpty() ? m_strRefusal
+                                        : m_pReply->errorString();
+  } else if (!acceptAnswer()) {
+    failure = m_strRefusal.isEmpty() ? QStringLiteral("QHttpDownloader: answer without a status")
+                                     : m_strRefusal;
+  } else {
+    if (m_File.isOpen()) m_File.close();
+    // The body must be as long as the server announced.
+    bool known = false;
+    const qint64 expected = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
+      failure = QStringLiteral("QHttpDownloader: answer shorter than announced (%1 of %2 bytes)")
+                    .arg(m_nWritten)
+                    .arg(expected);
+    } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
+      failure = QStringLiteral("QHttpDownloader: Fail to write download file");
+    } else {
+      QString target = m_strTmpFile;
+      target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
+      const bool renamed = m_bReplace ? ReplaceFile(m_strTmpFile, target)
+                                      : (!QFileInfo::exists(target) &&
+                                         QFile::rename(m_strTmpFile, target));
+      if (renamed) {
+        m_bSuccess = true;
+        m_strTmpFile.clear();
+        emit signalDownloadFinished();
+        return;
+      }
+      failure = QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
+    }
+  }
+  reportFailure(failure);
+}
+
+bool QHttpDownloader::DownloadFile(const QString& url, const QString& file, int timeLimitMs) {
+  if (QThread::currentThread() != thread()) {
+    m_bSuccess = false;
+    m_strError = QStringLiteral("QHttpDownloader: DownloadFile called on a thread the downloader "
+                                "does not live on");
+    qDebug().noquote() << m_strError;
+    return false;
+  }
+  m_bStopped = false;
+  QEventLoop loop;
+  connect(this, &QHttpDownloader::signalDownloadFinished, &loop, &QEventLoop::quit);
+  connect(this, &QHttpDownloader::signalDownloadError, &loop, &QEventLoop::quit);
+  connect(this, &QHttpDownloader::signalUserCancel, &loop, &QEventLoop::quit);
+  QTimer timer;
+  timer.setSingleShot(true);
+  bool timedOut = false;
+  if (timeLimitMs > 0) {
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+      timedOut = true;
+      loop.quit();
+    });
+  }
+
+  downloadfile(url, file);
+  if (timeLimitMs > 0) timer.start(timeLimitMs);
+  if (m_bRunning) loop.exec();
+
+  if (m_bStopped) {
+    m_bStopped = false;
+    onFinished();  // StopDownload released the reply: "User canceled"
+  } else if (m_bRunning && m_pReply && timedOut) {
+    // The time ran out: the reply's abort reports the failure; nothing is renamed.
+    m_bTimedOut = true;
+    m_pReply->abort();
+    if (m_bRunning) reportFailure(QStringLiteral("QHttpDownloader: time limit reached"));
+  }
+  releaseReply();
+  if (m_File.isOpen()) m_File.close();
+  m_bRunning = false;
+  return m_bSuccess;
+}
+
+void QHttpDownloader::Pause() {
+  if (!m_bRunning || !m_pReply) return;
+  m_pReply->abort();
+  releaseReply();
+  if (m_File.isOpen()) m_File.close();
+  m_bRunning = false;
+  const QFileInfo tmp(m_strTmpFile);
+  m_nDone = tmp.exists() ? tmp.size() : 0;
+}
+
+void QHttpDownloader::Restart() {
+  if (m_bRunning || m_Url.isEmpty()) return;
+  downloadfile(m_Url.toString(), m_strFile);
+}
+
+void QHttpDownloader::StopDownload() {
+  if (QThread::currentThread() != thread()) {
+    // The reply lives on the downloader's thread: stop it there.
+    QMetaObject::invokeMethod(this, "stopOnOwnThread", Qt::QueuedConnection);
+    return;
+  }
+  stopOnOwnThread();
+}
+
+void QHttpDownloader::stopOnOwnThread() {
+  emit signalUserCancel();
+  releaseReply();
+  if (m_File.isOpen()) m_File.close();
+  if (!m_strTmpFile.isEmpty() && QFileInfo::exists(m_strTmpFile)) QFile::remove(m_strTmpFile);
+  m_nReceived = m_nTotal = m_nDone = 0;
+  m_Url.clear();
+  m_strTmpFile.clear();
+  // A waiting DownloadFile still reports the stop as its failure.
+  m_bStopped = m_bRunning;
+  m_bRunning = false;
+}

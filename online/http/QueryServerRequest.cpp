@@ -1,0 +1,68 @@
+#include "QueryServerRequest.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+#include "private/HttpPlainText.h"
+
+QString QueryServerRequest(const QString& address, int timeLimitMs, QString* errorText) {
+  QNetworkAccessManager manager;
+  QNetworkRequest request{QUrl(address)};
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setMaximumRedirectsAllowed(10);
+  QNetworkReply* reply = manager.get(request);
+
+  QEventLoop loop;
+  QByteArray answer;
+  bool tooLong = false;
+  QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+  // Read as it comes, so an answer past the limit is cut off at once.
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+    answer += reply->read(kQueryAnswerLimit + 1 - answer.size());
+    if (answer.size() > kQueryAnswerLimit) {
+      tooLong = true;
+      loop.quit();
+    }
+  });
+  QTimer timer;
+  timer.setSingleShot(true);
+  bool timedOut = false;
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    timedOut = true;
+    loop.quit();
+  });
+  if (timeLimitMs > 0) timer.start(timeLimitMs);
+  if (!reply->isFinished()) loop.exec();
+
+  QString failure;
+  if (timedOut && !reply->isFinished()) {
+    failure = QStringLiteral("No complete answer from %1 within %2 ms")
+                  .arg(QUrl(address).host())
+                  .arg(timeLimitMs);
+  } else if (reply->error() != QNetworkReply::NoError && !tooLong) {
+    failure = reply->errorString();
+  } else if (!tooLong) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && (status < 200 || status > 299))
+      failure = QStringLiteral("Server answered %1 %2")
+                    .arg(status)
+                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    else
+      answer += reply->read(kQueryAnswerLimit + 1 - answer.size());
+  }
+  reply->disconnect(&loop);
+  if (!reply->isFinished()) reply->abort();
+  reply->deleteLater();
+  if (!failure.isEmpty()) {
+    if (errorText) *errorText = jxhttp::PlainErrorText(failure);
+    return QString();
+  }
+  if (answer.size() > kQueryAnswerLimit) answer.truncate(kQueryAnswerLimit);
+  return QString::fromUtf8(answer).trimmed();
+}

@@ -1,0 +1,488 @@
+#include "CVXTorrent.h"
+
+#include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/bdecode.hpp>
+#include <libtorrent/error_code.hpp>
+#include <libtorrent/ip_filter.hpp>
+#include <libtorrent/magnet_uri.hpp>
+#include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/session.hpp>
+#include <libtorrent/session_params.hpp>
+#include <libtorrent/settings_pack.hpp>
+#include <libtorrent/torrent_handle.hpp>
+#include <libtorrent/torrent_info.hpp>
+#include <libtorrent/torrent_status.hpp>
+#include <libtorrent/write_resume_data.hpp>
+
+#include <QSaveFile>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ConsoleText.h"
+#include "SessionStatsView.h"
+#include "TorrentListView.h"
+
+namespace {
+
+// One run at a time per process: the console views and the terminal are shared.
+std::atomic<bool> gRunActive{false};
+
+const std::size_t kMaxWholeFile = 8000000;
+const std::size_t kMaxNarrowText = 1023;
+
+// Joins two path parts with "/"; an empty or "." part yields the other one.
+std::string PathAppend(const std::string& left, const std::string& right) {
+  if (left.empty() || left == ".") return right;
+  if (right.empty() || right == ".") return left;
+  if (left.back() == '/' || left.back() == '\\') return left + right;
+  return left + "/" + right;
+}
+
+bool LoadWholeFile(const std::string& name, std::vector<char>& buffer) {
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxWholeFile) return false;
+  buffer.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(buffer.data(), size)) return false;
+  return true;
+}
+
+// Written through a temporary file in the same folder and renamed over the old one.
+bool SaveWholeFile(const std::string& name, const std::vector<char>& buffer) {
+  QSaveFile file(QString::fromUtf8(name.c_str()));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(buffer.data(), static_cast<qint64>(buffer.size())) !=
+      static_cast<qint64>(buffer.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+std::string HexDigest(const lt::sha1_hash& hash) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : hash) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+// Wide text (UTF-32 here) to UTF-8; false when it is missing or too long.
+bool ToNarrow(const wchar_t* text, std::string* out) {
+  if (!text) return false;
+  *out = QString::fromWCharArray(text).toStdString();
+  return out->size() <= kMaxNarrowText;
+}
+
+}  // namespace
+
+// Everything that lives for one run.
+class CVXTorrentRun {
+ public:
+  CVXTorrentRun(CVXTorrent& engine, const std::string& source, const std::string& folder)
+      : m_Engine(engine), m_Source(source), m_Folder(folder) {
+    for (char& c : m_Folder)
+      if (c == '\\') c = '/';
+    m_StatsView.SetPosition(m_ListView.Height());
+  }
+
+  ~CVXTorrentRun() {
+    try {
+      m_Session.reset();
+    } catch (...) {
+    }
+  }
+
+  bool Execute();
+
+ private:
+  bool Stopping() const { return m_Engine.m_pStop && m_Engine.m_pStop->load(); }
+  std::string ResumeFileName(const lt::sha1_hash& hash) const {
+    return PathAppend(PathAppend(m_Folder, ".resume"), HexDigest(hash) + ".resume");
+  }
+  lt::session_params LoadSessionParams();
+  void ApplySettings(lt::settings_pack& s) const;
+  void LoadResume(lt::add_torrent_params& params, const lt::info_hash_t& hashes);
+  void ApplyAddSettings(lt::add_torrent_params& params) const;
+  bool AddMagnet();
+  bool AddTorrentFile();
+  void Fail(const std::string& text);
+  void PopAlerts();
+  void HandleAlert(lt::alert* a);
+  void SaveResume(const lt::torrent_handle& h, lt::resume_data_flags_t flags);
+  void UpdateOwnStatus();
+  void StopSequence();
+
+  CVXTorrent& m_Engine;
+  std::string m_Source;
+  std::string m_Folder;
+  TorrentListView m_ListView;
+  SessionStatsView m_StatsView;
+  std::unique_ptr<lt::session> m_Session;
+  lt::info_hash_t m_OwnHashes;
+  lt::torrent_handle m_Own;
+  bool m_Failed = false;
+  bool m_AlertDropped = false;
+};
+
+lt::session_params CVXTorrentRun::LoadSessionParams() {
+  std::vector<char> buf;
+  if (LoadWholeFile(PathAppend(m_Folder, ".ses_state"), buf)) {
+    lt::error_code ec;
+    lt::bdecode_node node = lt::bdecode(buf, ec, nullptr, 100, 2000000);
+    if (!ec) {
+      try {
+        return lt::read_session_params(node, lt::session_handle::save_dht_state);
+      } catch (const std::exception&) {
+        // a damaged state file: start from defaults
+      }
+    }
+  }
+  return lt::session_params();
+}
+
+void CVXTorrentRun::ApplySettings(lt::settings_pack& s) const {
+  using sp = lt::settings_pack;
+  s.set_bool(sp::dht_privacy_lookups, true);
+  s.set_int(sp::choking_algorithm, sp::rate_based_choker);
+  s.set_str(sp::user_agent, "LibTorrent/1.2.0.0");
+  const lt::alert_category_t mask =
+      lt::alert_category::error | lt::alert_category::peer | lt::alert_category::port_mapping |
+      lt::alert_category::storage | lt::alert_category::tracker | lt::alert_category::connect |
+      lt::alert_category::status | lt::alert_category::ip_block |
+      lt::alert_category::performance_warning | lt::alert_category::dht |
+      lt::alert_category::incoming_request | lt::alert_category::dht_operation |
+      lt::alert_category::port_mapping_log | lt::alert_category::file_progress;
+  s.set_int(sp::alert_mask, static_cast<int>(static_cast<std::uint32_t>(mask)));
+  // Room for the resume answers of the stop sequence besides the status traffic.
+  s.set_int(sp::alert_queue_size, 100000);
+  // A background downloader does not open ports on the user's router.
+  s.set_bool(sp::enable_upnp, false);
+  s.set_bool(sp::enable_natpmp, false);
+  if (m_Engine.m_LoopbackOnly) {
+    s.set_bool(sp::enable_dht, false);
+    s.set_bool(sp::enable_lsd, false);
+    s.set_str(sp::listen_interfaces, "127.0.0.1:0");
+    s.set_str(sp::dht_bootstrap_nodes, "");
+  }
+}
+
+void CVXTorrentRun::LoadResume(lt::add_torrent_params& params, const lt::info_hash_t& hashes) {
+  std::vector<char> buf;
+  if (!LoadWholeFile(ResumeFileName(hashes.get_best()), buf)) return;
+  lt::error_code ec;
+  lt::add_torrent_params resumed = lt::read_resume_data(buf, ec);
+  if (ec) {
+    std::printf("  failed to load resume data: %s\n", ec.message().c_str());
+    return;
+  }
+  // A resume file that describes another torrent is not this torrent's state.
+  if (resumed.info_hashes.get_best() != hashes.get_best()) {
+    std::printf("  failed to load resume data: it belongs to another torrent\n");
+    return;
+  }
+  params = std::move(resumed);
+}
+
+void CVXTorrentRun::ApplyAddSettings(lt::add_torrent_params& params) const {
+  params.max_connections = 50;
+  params.max_uploads = -1;
+  params.upload_limit = 0;
+  params.download_limit = 0;
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(m_Folder.empty() ? "." : m_Folder, ec);
+  params.save_path = ec ? m_Folder : folder.lexically_normal().string();
+  params.storage_mode = lt::storage_mode_sparse;
+}
+
+void CVXTorrentRun::Fail(const std::string& text) {
+  m_Failed = true;
+  m_Engine.m_Quit = true;
+  const std::string safe = jxconsole::SafeConsoleText(text);
+  m_Engine.ReportErrorMsg(safe.c_str());
+}
+
+bool CVXTorrentRun::AddMagnet() {
+  lt::error_code ec;
+  lt::add_torrent_params params = lt::parse_magnet_uri(m_Source, ec);
+  if (ec) {
+    const std::string text = "invalid magnet link \"" + jxconsole::SafeConsoleText(m_Source) +
+                             "\": " + ec.message();
+    std::printf("%s\n", text.c_str());
+    Fail(text);
+    return false;
+  }
+  m_OwnHashes = params.info_hashes;
+  LoadResume(params, m_OwnHashes);
+  ApplyAddSettings(params);
+  m_Session->async_add_torrent(std::move(params));
+  return true;
+}
+
+bool CVXTorrentRun::AddTorrentFile() {
+  lt::error_code ec;
+  auto ti = std::make_shared<lt::torrent_info>(m_Source, ec);
+  if (ec) {
+    Fail("failed to load torrent \"" + m_Source + "\": " + ec.message());
+    std::fprintf(stderr, "failed to load torrent \"%s\": %s\n",
+                 jxconsole::SafeConsoleText(m_Source).c_str(), ec.message().c_str());
+    return false;
+  }
+  lt::add_torrent_params params;
+  m_OwnHashes = ti->info_hashes();
+  LoadResume(params, m_OwnHashes);
+  ApplyAddSettings(params);
+  params.ti = ti;
+  params.flags &= ~lt::torrent_flags::duplicate_is_error;
+  m_Session->async_add_torrent(std::move(params));
+  return true;
+}
+
+void CVXTorrentRun::SaveResume(const lt::torrent_handle& h, lt::resume_data_flags_t flags) {
+  if (!h.is_valid()) return;
+  h.save_resume_data(flags);
+  ++m_Engine.m_OutstandingResume;
+}
+
+void CVXTorrentRun::PopAlerts() {
+  std::vector<lt::alert*> alerts;
+  m_Session->pop_alerts(&alerts);
+  for (lt::alert* a : alerts) {
+    try {
+      HandleAlert(a);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "torrent alert handling failed: %s\n", e.what());
+    }
+  }
+}
+
+void CVXTorrentRun::HandleAlert(lt::alert* a) {
+  using th = lt::torrent_handle;
+  if (auto* s = lt::alert_cast<lt::session_stats_alert>(a)) {
+    const auto counters = s->counters();
+    const std::int64_t us =
+        std::chrono::duration_cast<std::chrono::microseconds>(s->timestamp().time_since_epoch())
+            .count();
+    m_StatsView.UpdateCounters(counters.data(), static_cast<std::size_t>(counters.size()), us);
+  } else if (auto* u = lt::alert_cast<lt::state_update_alert>(a)) {
+    m_ListView.UpdateTorrents(u->status);
+  } else if (auto* r = lt::alert_cast<lt::torrent_removed_alert>(a)) {
+    m_ListView.RemoveTorrent(r->handle);
+  } else if (auto* m = lt::alert_cast<lt::metadata_received_alert>(a)) {
+    SaveResume(m->handle, th::save_info_dict);
+  } else if (auto* add = lt::alert_cast<lt::add_torrent_alert>(a)) {
+    if (add->error) {
+      const std::string name = add->params.ti ? add->params.ti->name() : add->params.name;
+      std::fprintf(stderr, "failed to add torrent: %s %s\n",
+                   jxconsole::SafeConsoleText(name).c_str(), add->error.message().c_str());
+      Fail("failed to add torrent: " + name + " " + add->error.message());
+    } else {
+      if (!m_Own.is_valid()) m_Own = add->handle;
+      SaveResume(add->handle, th::save_info_dict | th::only_if_modified);
+    }
+  } else if (auto* f = lt::alert_cast<lt::torrent_finished_alert>(a)) {
+    f->handle.set_max_connections(25);
+    SaveResume(f->handle, th::save_info_dict);
+    if (f->handle == m_Own) {
+      m_Engine.m_Finished = true;
+      m_Engine.m_Quit = true;
+    }
+  } else if (auto* p = lt::alert_cast<lt::torrent_paused_alert>(a)) {
+    SaveResume(p->handle, th::save_info_dict);
+  } else if (auto* sr = lt::alert_cast<lt::save_resume_data_alert>(a)) {
+    --m_Engine.m_OutstandingResume;
+    const std::vector<char> buf = lt::write_resume_data_buf(sr->params);
+    SaveWholeFile(ResumeFileName(sr->params.info_hashes.get_best()), buf);
+  } else if (lt::alert_cast<lt::save_resume_data_failed_alert>(a)) {
+    --m_Engine.m_OutstandingResume;
+  } else if (lt::alert_cast<lt::alerts_dropped_alert>(a)) {
+    // Answers may be lost: the stop sequence must not wait for them.
+    m_AlertDropped = true;
+  }
+}
+
+void CVXTorrentRun::UpdateOwnStatus() {
+  if (!m_Own.is_valid()) return;
+  const lt::torrent_status* st = m_ListView.FindStatus(m_Own);
+  if (!st) return;
+  m_Engine.m_DownloadRate = st->download_rate;
+  m_Engine.m_UploadRate = st->upload_rate;
+  m_Engine.m_NumSeeds = st->num_seeds;
+  m_Engine.m_NumPeers = st->num_peers;
+  m_Engine.m_TotalWanted = st->total_wanted;
+  m_Engine.m_TotalDone = st->total_done;
+  m_Engine.m_Progress = st->progress;
+  m_Engine.ProgressCallback(static_cast<int>(st->progress * 100));
+  // A torrent that was complete when it was added (from its resume file) posts no
+  // finished alert; its checked status says the same.
+  if (st->has_metadata && st->is_finished && !st->errc &&
+      (st->state == lt::torrent_status::finished || st->state == lt::torrent_status::seeding)) {
+    m_Engine.m_Finished = true;
+    m_Engine.m_Quit = true;
+  }
+}
+
+void CVXTorrentRun::StopSequence() {
+  using clock = std::chrono::steady_clock;
+  m_Session->pause();
+  std::vector<lt::torrent_status> torrents = m_Session->get_torrent_status(
+      [](const lt::torrent_status& st) {
+        return st.handle.is_valid() && st.has_metadata && st.need_save_resume;
+      },
+      {});
+  for (const lt::torrent_status& st : torrents) SaveResume(st.handle, lt::torrent_handle::save_info_dict);
+
+  // Overall limit: a lost answer costs at most this long, never a hang.
+  clock::time_point deadline = clock::now() + std::chrono::seconds(10);
+  bool droppedSeen = m_AlertDropped;
+  while (m_Engine.m_OutstandingResume > 0) {
+    const clock::time_point now = clock::now();
+    if (m_AlertDropped && !droppedSeen) {
+      droppedSeen = true;
+      deadline = std::min(deadline, now + std::chrono::seconds(1));
+    }
+    if (now >= deadline) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    if (m_Session->wait_for_alert(std::min(left, std::chrono::milliseconds(1000)))) PopAlerts();
+  }
+
+  const std::vector<char> state = lt::write_session_params_buf(
+      m_Session->session_state(lt::session_handle::save_dht_state),
+      lt::session_handle::save_dht_state);
+  SaveWholeFile(PathAppend(m_Folder, ".ses_state"), state);
+}
+
+bool CVXTorrentRun::Execute() {
+  lt::session_params params = LoadSessionParams();
+  ApplySettings(params.settings);
+
+  std::error_code ec;
+  const std::string resumeDir = PathAppend(m_Folder, ".resume");
+  if (!std::filesystem::create_directory(resumeDir, ec) && ec) {
+    char text[512];
+    std::snprintf(text, sizeof text, "failed to create resume file directory: (%d) %s\n",
+                  ec.value(), ec.message().c_str());
+    m_Engine.ReportErrorMsg(text);
+  }
+
+  m_Session = std::make_unique<lt::session>(std::move(params));
+  m_Session->set_ip_filter(lt::ip_filter());
+
+  const bool added = std::strncmp(m_Source.c_str(), "magnet:", 7) == 0 ? AddMagnet()
+                                                                         : AddTorrentFile();
+  if (added) {
+    while (!Stopping()) {
+      m_Session->post_torrent_updates();
+      m_Session->post_session_stats();
+      PopAlerts();
+      if (m_Engine.m_Quit) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      UpdateOwnStatus();
+      if (m_Engine.m_Quit) break;
+    }
+  }
+  StopSequence();
+  m_Engine.m_Quit = true;
+  if (m_Failed) m_Engine.m_Finished = false;
+  if (m_Engine.m_Finished) m_Engine.ProgressCallback(100);
+  m_Session.reset();
+  return m_Engine.m_Finished;
+}
+
+CVXTorrent::CVXTorrent(std::atomic<bool>* pStop)
+    : m_DownloadRate(0),
+      m_UploadRate(0),
+      m_NumSeeds(0),
+      m_NumPeers(0),
+      m_TotalWanted(0),
+      m_TotalDone(0),
+      m_Progress(0.0f),
+      m_Finished(false),
+      m_Quit(false),
+      m_pStop(pStop ? pStop : &m_Stop),
+      m_Stop(false),
+      m_OutstandingResume(0),
+      m_LoopbackOnly(false) {
+  const char* loopback = std::getenv("JXCORE_TORRENT_LOOPBACK");
+  m_LoopbackOnly = loopback && std::strcmp(loopback, "1") == 0;
+}
+
+CVXTorrent::~CVXTorrent() = default;
+
+void CVXTorrent::ProgressCallback(int) {}
+void CVXTorrent::SetRangeCallback(int) {}
+void CVXTorrent::ReportErrorMsg(const char*) {}
+
+bool CVXTorrent::DownloadTorrent(const wchar_t* source, const wchar_t* saveFolder) {
+  std::string narrowSource;
+  std::string narrowFolder;
+  if (!ToNarrow(source, &narrowSource) || !ToNarrow(saveFolder, &narrowFolder)) {
+    m_Finished = false;
+    m_Quit = true;
+    std::fprintf(stderr, "torrent source or save folder missing or longer than %zu bytes\n",
+                 kMaxNarrowText);
+    ReportErrorMsg("torrent source or save folder missing or too long");
+    return false;
+  }
+  return RunSession(narrowSource.c_str(), narrowFolder.c_str());
+}
+
+bool CVXTorrent::RunSession(const char* source, const char* saveFolder) {
+  SetRangeCallback(100);
+  m_DownloadRate = m_UploadRate = m_NumSeeds = m_NumPeers = 0;
+  m_TotalWanted = m_TotalDone = 0;
+  m_Progress = 0.0f;
+  m_Finished = false;
+  m_Quit = false;
+  m_OutstandingResume = 0;
+  // The stop flag is never lowered here: a stop that came before the run is honoured.
+  if (m_pStop && m_pStop->load()) {
+    m_Quit = true;
+    return false;
+  }
+  if (!source || !saveFolder) {
+    m_Quit = true;
+    return false;
+  }
+  bool expected = false;
+  if (!gRunActive.compare_exchange_strong(expected, true)) {
+    std::fprintf(stderr, "a torrent download is already running in this process\n");
+    ReportErrorMsg("a torrent download is already running in this process");
+    m_Quit = true;
+    return false;
+  }
+  bool result = false;
+  try {
+    CVXTorrentRun run(*this, source, saveFolder);
+    result = run.Execute();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "torrent download failed: %s\n", e.what());
+    ReportErrorMsg(e.what());
+    m_Finished = false;
+    result = false;
+  } catch (...) {
+    std::fprintf(stderr, "torrent download failed\n");
+    m_Finished = false;
+    result = false;
+  }
+  m_Quit = true;
+  gRunActive.store(false);
+  return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Numbers in settings and texts are written and read in the C locale, whatever the user's
+// locale says (a German LC_NUMERIC would otherwise turn 2.5 into "2,5").
+#include "jxcore_export.h"
+
+namespace jxplatform {
+
+// While alive, the calling thread formats and parses numbers in the C locale.
+class JXCORE_EXPORT CLocaleScope {
+ public:
+  CLocaleScope();
+  ~CLocaleScope();
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  void* m_previous;
+};
+
+// strtod in the C locale.
+JXCORE_EXPORT double StrToDoubleC(const char* text, char** end);
+
+}  // namespace jxplatform

@@ -1,0 +1,63 @@
+#pragma once
+// Plain IPv4 TCP sockets for the library's own HTTP client: name lookup, a non-blocking
+// connect and sends and receives that wait in short slices, so that a stop flag raised by
+// another thread ends a wait within about 100 ms.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "jxcore_export.h"
+
+namespace jxplatform {
+
+using SocketHandle = int;
+constexpr SocketHandle kInvalidSocket = -1;
+
+enum class SockResult {
+  Ok,       // the operation completed
+  Timeout,  // every wait ran out
+  Stopped,  // the stop flag was raised
+  Closed,   // the peer closed the connection (receive only)
+  Error     // a system error; SocketErrorText() describes it
+};
+
+// Looks up an IPv4 address for a dotted address or a host name (first address found).
+// On failure returns false and sets *errorCode to the resolver's code.
+JXCORE_EXPORT bool ResolveIPv4(const char* host, uint32_t* addressNetworkOrder, int* errorCode);
+
+// Text of a resolver code from ResolveIPv4.
+JXCORE_EXPORT std::string ResolveErrorText(int errorCode);
+
+// Opens a non-blocking IPv4 TCP socket; kInvalidSocket on failure.
+JXCORE_EXPORT SocketHandle OpenTcpSocket();
+
+// Closes the socket when it is open and sets it to kInvalidSocket.
+JXCORE_EXPORT void CloseSocket(SocketHandle& socket);
+
+// Connects to address:port. Waits up to `waits` times `waitMs` milliseconds in all; the stop
+// flag (may be null) is looked at between slices of at most 100 ms.
+JXCORE_EXPORT SockResult ConnectSocket(SocketHandle socket, uint32_t addressNetworkOrder,
+                                       uint16_t port, int waitMs, int waits,
+                                       const std::atomic<bool>* stop);
+
+// Sends every byte of data (no SIGPIPE), waiting as ConnectSocket does while the send buffer
+// is full.
+JXCORE_EXPORT SockResult SendAll(SocketHandle socket, const char* data, size_t size, int waitMs,
+                                 int waits, const std::atomic<bool>* stop);
+
+// Receives up to size bytes into buffer (at least one byte on Ok), waiting as ConnectSocket
+// does until data arrives.
+JXCORE_EXPORT SockResult Receive(SocketHandle socket, char* buffer, size_t size, size_t* received,
+                                 int waitMs, int waits, const std::atomic<bool>* stop);
+
+// Text of the last socket error of this thread.
+JXCORE_EXPORT std::string SocketErrorText();
+
+// Seconds since 1970 of a calendar date and time in UTC (month 1-12); -1 when out of range.
+JXCORE_EXPORT int64_t UtcToTime(int year, int month, int day, int hour, int minute, int second);
+
+// Seconds since 1970 now, UTC.
+JXCORE_EXPORT int64_t CurrentTime();
+
+}  // namespace jxplatform

@@ -1,0 +1,33 @@
+#pragma once
+// printf-style formatting with the Windows conventions that the library's formats are written in.
+//
+// In a wide format: %s and %c take wide arguments, %S, %hs, %hc and %C take narrow ones, %ls,
+// %lc, %ws and %wc are wide; %I64d/%I64u/%I64x/%I64X take 64-bit integers, %I32 32-bit ones and a
+// bare %I (as in %Id, %Iu) a pointer-sized one. Flags, width, precision and '*' pass through.
+// Everything else keeps the C runtime's meaning (so %ld takes a long, %lld a long long).
+// The format is translated in one step and handed to the C runtime's vswprintf / vsnprintf.
+#include <cstdarg>
+#include <cstddef>
+#include <string>
+
+#include "jxcore_export.h"
+
+namespace jxplatform {
+
+// Rewrites a wide format with the Windows conventions into the C runtime's conventions.
+JXCORE_EXPORT std::wstring TranslateWideFormat(const wchar_t* format);
+
+// Rewrites the size prefixes %I64, %I32 and %I of a narrow format; %s stays narrow, %S wide.
+JXCORE_EXPORT std::string TranslateNarrowFormat(const char* format);
+
+// Formats into out (count characters, terminator included). Returns the characters written
+// without the terminator, or -1 when the format fails or the text does not fit (nothing is
+// cut: on -1 the buffer holds no usable text). A null format gives -1.
+JXCORE_EXPORT int FormatWideV(wchar_t* out, size_t count, const wchar_t* format, va_list args);
+JXCORE_EXPORT int FormatNarrowV(char* out, size_t count, const char* format, va_list args);
+
+// The same into a std::wstring of any length; returns false when the format fails.
+JXCORE_EXPORT bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args);
+JXCORE_EXPORT std::wstring FormatWide(const wchar_t* format, ...);
+
+}  // namespace jxplatform

@@ -1,0 +1,29 @@
+# The core tests' host program: a separate executable linked to the library, so that what the
+# library sets up while it loads can be checked before any QApplication exists.
+add_executable(jxcore_testhost ${CMAKE_CURRENT_LIST_DIR}/host/jxcore_testhost.cpp)
+target_link_libraries(jxcore_testhost PRIVATE JXCore)
+
+# A German locale of our own (LOCPATH), so that "C" numerics are checked against a locale that
+# writes a decimal comma, without touching the system's locales.
+set(JXTEST_LOCPATH ${CMAKE_CURRENT_BINARY_DIR}/core-locale)
+add_test(NAME core_LocaleSetup
+  COMMAND sh -c "mkdir -p '${JXTEST_LOCPATH}' && localedef -i de_DE -f UTF-8 '${JXTEST_LOCPATH}/de_DE.UTF-8'")
+set_tests_properties(core_LocaleSetup PROPERTIES FIXTURES_SETUP core_locale TIMEOUT 120)
+
+foreach(dpi_case "240;unset" "241;0.8")
+  list(GET dpi_case 0 dpi)
+  list(GET dpi_case 1 expected)
+  add_test(NAME core_StaticSetup_dpi${dpi} COMMAND jxcore_testhost static ${expected})
+  set_tests_properties(core_StaticSetup_dpi${dpi} PROPERTIES
+    FIXTURES_REQUIRED core_locale
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=${dpi};LC_ALL=de_DE.UTF-8;LOCPATH=${JXTEST_LOCPATH}"
+    ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=unset:"
+    TIMEOUT 120)
+endforeach()
+
+# The language tests copy the host next to language folders of their own.
+if(TARGET core_CMultiLanguage_test)
+  add_dependencies(core_CMultiLanguage_test jxcore_testhost)
+  target_compile_definitions(core_CMultiLanguage_test PRIVATE
+    JXTEST_CORE_HOST="$<TARGET_FILE:jxcore_testhost>")
+endif()

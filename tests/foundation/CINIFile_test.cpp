@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <string>
+
+#include "CINIFile.h"
+#include "TestSupport.h"
+
+namespace {
+
+// The ANSI code page is chosen once, on first use: make it GBK before anything converts.
+const bool kAnsiIsGbk = [] { return setenv("JXCORE_ACP", "936", 1) == 0; }();
+
+QString TempFile(const QString& name) { return QDir::tempPath() + "/" + name; }
+std::wstring W(const QString& s) { return s.toStdWString(); }
+
+void WriteBytes(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::wstring Get(CINIFile& ini, const wchar_t* section, const wchar_t* key,
+                 const wchar_t* def = L"<none>") {
+  TString<wchar_t, 8> out;
+  return ini.GetString(out, section, key, def).c_str();
+}
+
+std::string Built(CINIFile& ini) {
+  TString<char, 4096> text;
+  EXPECT_TRUE(ini.BuildText(text));
+  return text.c_str();
+}
+
+void Load(CINIFile& ini, const char* text) {
+  ini.LoadFromBuffer(text, static_cast<int64_t>(std::strlen(text)));
+}
+
+TEST(CINIFile, GbkFileParsesAndSavesUnchanged) {
+  ASSERT_TRUE(kAnsiIsGbk);
+  if (!jxtest::HaveProgram("iconv")) GTEST_SKIP() << "iconv is not installed";
+  const QString utf8 = TempFile("gbk.utf8");
+  const QString gbk = TempFile("gbk.ini");
+  WriteBytes(utf8, QString::fromUtf8(u8"top=值\r\n[主要]\r\n名字=中文名称\r\n"
+                                     u8"Version=\"1.2.0:beta\"\r\n路径=\"C:\\程序\\文件\"\r\n"
+                                     u8"[Second]\r\nkey=a\r\nkey=b\r\nempty=\r\n")
+                       .toUtf8());
+  ASSERT_EQ(jxtest::RunProgram("iconv", {"-f", "UTF-8", "-t", "CP936", utf8, "-o", gbk}), 0);
+
+  CINIFile ini;
+  ASSERT_TRUE(ini.Open(W(gbk).c_str()));
+  EXPECT_EQ(Get(ini, L"", L"top"), L"值");
+  EXPECT_EQ(Get(ini, L"主要", L"名字"), L"中文名称");
+  EXPECT_EQ(Get(ini, L"主要", L"路径"), L"C:\\程序\\文件");
+  EXPECT_EQ(Get(ini, L"主要", L"VERSION"), L"1.2.0:beta");
+  EXPECT_EQ(Get(ini, L"second", L"KEY"), L"a");  // duplicate keys: the first one answers
+  EXPECT_EQ(Get(ini, L"Second", L"empty"), L"<none>");
+
+  const QString saved = TempFile("gbk.saved.ini");
+  ASSERT_TRUE(ini.Save(W(saved).c_str()));
+  EXPECT_EQ(jxtest::RunProgram("cmp", {gbk, saved}), 0);
+  // Saving without a path goes to the file as opened.
+  ASSERT_TRUE(ini.Save(nullptr));
+  EXPECT_EQ(jxtest::RunProgram("cmp", {gbk, saved}), 0);
+}
+
+TEST(CINIFile, ParsesQuotesCommentsAndSections) {
+  CINIFile ini;
+  Load(ini,
+       "lead=1\n"
+       "[Main]\n"
+       "  Version = \"1.2.0\" ; the release\n"
+       "; a comment line\n"
+       "Value=abc;def\n"
+       "Quoted=\"a;b\"\n"
+       "noequals\n"
+       "semi;before=x\n"
+       "Multi===v\n"
+       "[Empty]\n"
+       "[ Spaced ] trailing\n"
+       "k=v\n"
+       "[Open\n"
+       "o=1\n");
+  EXPECT_EQ(Get(ini, L"MAIN", L"version"), L"1.2.0");
+  EXPECT_EQ(Get(ini, L"Main", L"Value"), L"abc");
+  EXPECT_EQ(Get(ini, L"Main", L"Quoted"), L"a");
+  EXPECT_EQ(Get(ini, L"Main", L"Multi"), L"v");
+  EXPECT_EQ(Get(ini, L"Main", L"noequals"), L"<none>");
+  EXPECT_EQ(Get(ini, L"Spaced", L"k"), L"v");
+  EXPECT_EQ(Get(ini, L"Open", L"o"), L"1");
+  EXPECT_EQ(ini.FindSection(L"Empty"), nullptr);  // a header without keys leaves no trace
+  EXPECT_EQ(Built(ini),
+            "lead=1\r\n"
+            "[Main]\r\n"
+            "Version=\"1.2.0\"\r\n"
+            "Value=\"abc\"\r\n"
+            "Quoted=\"a\"\r\n"
+            "Multi=v\r\n"
+            "[Spaced]\r\n"
+            "k=v\r\n"
+            "[Open]\r\n"
+            "o=1\r\n");
+}
+
+TEST(CINIFile, ReadIntAndReadString) {
+  CINIFile ini;
+  Load(ini, "[N]\na=42abc\nb=-7\nc=+7\nd=\ne=4294967297\n");
+  struct Case {
+    const wchar_t* key;
+    int32_t expect;
+  } cases[] = {{L"a", 42}, {L"b", -7}, {L"c", 99}, {L"d", 99}, {L"e", 1}, {L"missing", 99}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadInt(L"N", c.key, 99), c.expect) << c.key;
+
+  wchar_t buf[8];
+  EXPECT_TRUE(ini.ReadString(L"N", L"a", buf, L"def", 8));
+  EXPECT_STREQ(buf, L"42abc");
+  EXPECT_TRUE(ini.ReadString(L"N", L"d", buf, L"def", 8));  // exists, empty: the default
+  EXPECT_STREQ(buf, L"def");
+  EXPECT_FALSE(ini.ReadString(L"N", L"zz", buf, nullptr, 8));
+  EXPECT_STREQ(buf, L"");
+  EXPECT_TRUE(ini.ReadString(L"N", L"e", buf, nullptr, 4));  // cut to the buffer
+  EXPECT_STREQ(buf, L"429");
+}
+
+TEST(CINIFile, WriteStringBuildsANewFile) {
+  CINIFile ini;
+  EXPECT_TRUE(ini.WriteString(L"Section", L"key", L"value"));
+  EXPECT_TRUE(ini.WriteString(L"section", L"KEY", L"changed"));
+  EXPECT_TRUE(ini.WriteString(L"Section", L"path", L"C:\\x"));
+  EXPECT_TRUE(ini.WriteString(L"Section", L"kept", nullptr));
+  EXPECT_TRUE(ini.WriteString(L"", L"Version", L"2.0"));
+  const QString out = TempFile("new.ini");
+  QFile::remove(out);
+  ASSERT_TRUE(ini.Save(W(out).c_str()));
+  EXPECT_EQ(ReadBytes(out),
+            QByteArray("Version=2.0\r\n[Section]\r\nkey=changed\r\npath=\"C:\\x\"\r\nkept=\r\n"));
+  EXPECT_FALSE(ini.Save(W(out + "/below").c_str()));
+  ini.Clear();
+  EXPECT_TRUE(ini.m_lstSections.IsEmpty());
+}
+
+TEST(CINIFile, LineEndsInAValueCannotAddLines) {
+  CINIFile ini;
+  ini.WriteString(L"S", L"k", L"a\r\n[Evil]\r\nx=1");
+  ini.WriteString(L"S\n[T]", L"k\r\nz", L"v");
+  const QString out = TempFile("inject.ini");
+  ASSERT_TRUE(ini.Save(W(out).c_str()));
+  CINIFile back;
+  ASSERT_TRUE(back.Open(W(out).c_str()));
+  EXPECT_EQ(back.FindSection(L"Evil"), nullptr);
+  EXPECT_EQ(back.FindSection(L"T"), nullptr);
+  EXPECT_EQ(Get(back, L"S", L"k"), L"a  [Evil]  x=1");
+  EXPECT_EQ(back.m_lstLines.count, 4);
+}
+
+TEST(CINIFile, OverlongLinesAreCutAndStillEndWithCrLf) {
+  CINIFile ini;
+  const std::wstring longValue(3000, L'v');
+  const std::wstring wide(900, L'\u4E2D');  // two bytes each in GBK
+  ini.WriteString(L"S", L"long", longValue.c_str());
+  ini.WriteString(L"S", L"wide", wide.c_str());
+  ini.WriteString(L"S", L"after", L"ok");
+  const std::string text = Built(ini);
+  size_t start = 0;
+  int lines = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end + 2 - start, 1023u);
+    start = end + 2;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 4);
+  CINIFile back;
+  Load(back, text.c_str());
+  EXPECT_EQ(Get(back, L"S", L"after"), L"ok");
+  EXPECT_EQ(Get(back, L"S", L"long").size(), 1023u - 2 - 4 - 1);  // "long=" and CR LF
+  // Cut on a character boundary: whole GBK characters only.
+  EXPECT_EQ(Get(back, L"S", L"wide"), std::wstring((1023 - 2 - 4 - 1) / 2, L'\u4E2D'));
+}
+
+TEST(CINIFile, ReadingAChangedFileAgainGivesTheNewValues) {
+  const QString path = TempFile("changed.ini");
+  WriteBytes(path, "[A]\r\nv=1\r\n");
+  CINIFile ini;
+  ASSERT_TRUE(ini.Open(W(path).c_str()));
+  EXPECT_EQ(Get(ini, L"A", L"v"), L"1");
+  WriteBytes(path, "[A]\r\nv=2\r\n");
+  ASSERT_TRUE(ini.Open(W(path).c_str()));
+  EXPECT_EQ(Get(ini, L"A", L"v"), L"2");
+  EXPECT_EQ(Built(ini), "[A]\r\nv=2\r\n");
+
+  // Buffers add their sections, and earlier text is not parsed twice.
+  CINIFile buf;
+  Load(buf, "[A]\nx=1\n");
+  Load(buf, "[B]\ny=2\n");
+  EXPECT_EQ(Built(buf), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+
+  CINIFile missing;
+  EXPECT_FALSE(missing.Open(W(TempFile("absent.ini")).c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "TestSupport.h"
+#include "TextFormat.h"
+
+namespace {
+
+std::wstring SizeText(int64_t bytes, bool exact, int32_t size = 64) {
+  wchar_t buf[64] = {L'x', 0};
+  FormatSizeText(bytes, buf, size, exact);
+  return buf;
+}
+
+std::wstring Seconds(float s, bool whole, wchar_t sep = L':') {
+  wchar_t buf[64] = {};
+  SecondsToText(s, buf, 64, whole, sep);
+  return buf;
+}
+
+// Switches the numeric locale to one with a decimal comma: an installed one, else one built
+// with localedef into the test's own folder.
+struct CommaLocale {
+  std::string saved;
+  bool active = false;
+  CommaLocale() {
+    saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+      if (std::setlocale(LC_NUMERIC, name)) {
+        active = true;
+        return;
+      }
+    if (!jxtest::HaveProgram("localedef")) return;
+    const QString dir = jxtest::IsolatedRoot() + "/locales";
+    QDir().mkpath(dir);
+    jxtest::RunProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"});
+    qputenv("LOCPATH", dir.toLocal8Bit());
+    active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  ~CommaLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+};
+
+}  // namespace
+
+TEST(TextFormat, SizeTexts) {
+  struct Case {
+    int64_t bytes;
+    bool exact;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {0, false, L"0"},
+      {-5, true, L"0"},
+      {1, false, L"1K"},
+      {1023, false, L"1K"},
+      {1024, false, L"1K"},
+      {1536, false, L"1K"},
+      {1536, true, L"1K (1,536)"},
+      {1048576, false, L"1.00M"},
+      {1572864, false, L"1.50M"},
+      {1073741824, false, L"1.00G"},
+      {5368709120LL, true, L"5.00G (5,368,709,120)"},
+      {500 * 1024, false, L"500K"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SizeText(c.bytes, c.exact), c.text) << c.bytes;
+  // A buffer too small for the text (with its count) gets an empty text, not a cut one.
+  EXPECT_EQ(SizeText(1536, true, 6), L"");
+  EXPECT_EQ(SizeText(1048576, false, 6), L"1.00M");
+  EXPECT_EQ(SizeText(1048576, false, 5), L"");
+}
+
+TEST(TextFormat, TimesRoundWithCarry) {
+  struct Case {
+    float seconds;
+    bool whole;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {3725.4f, true, L"01:02:05"},
+      {0.0f, true, L"00:00:00"},
+      {59.6f, true, L"00:01:00"},  // never "00:00:60"
+      {3599.5f, true, L"01:00:00"},
+      {2.5f, true, L"00:00:02"},  // ties to even
+      {3.5f, true, L"00:00:04"},
+      {360000.0f, true, L"100:00:00"},  // hours are not limited to 24
+      {61.25f, false, L"00:01:01.250"},
+      {59.9996f, false, L"00:01:00.000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Seconds(c.seconds, c.whole), c.text) << c.seconds;
+  EXPECT_EQ(Seconds(3725.0f, true, L'-'), L"01-02-05");
+  EXPECT_EQ(SecondToHMSStr(3725.4f), QString("01:02:05"));
+  EXPECT_EQ(SecondToHMSStr(59.6f), QString("00:01:00"));
+
+  wchar_t small[8] = {L'x'};
+  EXPECT_EQ(SecondsToText(1.0f, small, 8, true, L':'), 0);  // needs 9 with the terminator
+  EXPECT_EQ(small[0], 0);
+  EXPECT_EQ(SecondsToText(1.0f, small, 8, true, L':'), 0);
+
+  int h = -1, m = -1;
+  float s = -1;
+  SplitSeconds(3725.5f, &h, &m, &s);
+  EXPECT_EQ(h, 1);
+  EXPECT_EQ(m, 2);
+  EXPECT_FLOAT_EQ(s, 5.5f);
+  SplitSeconds(100.0f, nullptr, nullptr, nullptr);  // null out pointers are skipped
+}
+
+TEST(TextFormat, LengthAndPlayerTexts) {
+  struct LenCase {
+    float seconds;
+    const char* text;
+  };
+  const LenCase lens[] = {{5, "5s"},        {65, "01:05"}, {3661, "01:01:01"},
+                          {59.6f, "01:00"}, {0, "0s"},     {3599.7f, "01:00:00"}};
+  for (const auto& c : lens) EXPECT_EQ(SecondToLenStr(c.seconds), QString(c.text)) << c.seconds;
+
+  struct MsCase {
+    int32_t ms;
+    bool fractions;
+    const char* text;
+  };
+  const MsCase mss[] = {
+      {61500, true, "01:01.50"},     {61500, false, "01:02"},     {61000, true, "01:01"},
+      {3661250, true, "1:01:01.25"}, {3661000, false, "1:01:01"}, {59996, true, "01:00.00"},
+      {59500, false, "01:00"},       {0, true, "00:00"},
+  };
+  for (const auto& c : mss) EXPECT_EQ(MSToMPStr(c.ms, c.fractions), QString(c.text)) << c.ms;
+}
+
+TEST(TextFormat, TimeTextsParse) {
+  struct Case {
+    const wchar_t* text;
+    bool ok;
+    float seconds;
+  };
+  const Case cases[] = {
+      {L"90", true, 90},      {L"1:30:15.5", true, 5415.5f},
+      {L"1:60:00", false, 0}, {L"2.5", true, 2.5f},
+      {L"", false, 0},        {L"100:00:00", false, 0},
+      {L"abc", false, 0},     {L"0:0:75", true, 75},
+      {L"1:2", false, 0},
+  };
+  for (const auto& c : cases) {
+    float v = -1;
+    EXPECT_EQ(HMSStrToSecond(c.text, &v), c.ok) << c.text;
+    if (c.ok) EXPECT_FLOAT_EQ(v, c.seconds);
+  }
+  EXPECT_TRUE(HMSStrToSecond(L"12", nullptr));
+  EXPECT_FALSE(HMSStrToSecond(nullptr, nullptr));
+}
+
+// Numbers in texts are written and read with a decimal point whatever the user's locale says.
+TEST(TextFormat, NumbersUseTheCLocale) {
+  CommaLocale comma;
+  if (!comma.active) GTEST_SKIP() << "no locale with a decimal comma could be made";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+  ASSERT_STREQ(probe, "2,5");  // the C runtime itself now writes a comma
+  EXPECT_EQ(SizeText(1572864, false), L"1.50M");
+  EXPECT_EQ(Seconds(61.25f, false), L"00:01:01.250");
+  float v = 0;
+  EXPECT_TRUE(HMSStrToSecond(L"2.5", &v));
+  EXPECT_FLOAT_EQ(v, 2.5f);
+  EXPECT_TRUE(HMSStrToSecond(L"0:01:02.5", &v));
+  EXPECT_FLOAT_EQ(v, 62.5f);
+  char buf[32] = "x=";
+  EXPECT_EQ(AppendFormatA(buf, 32, "%.1f", 2.5), 5);
+  EXPECT_STREQ(buf, "x=2.5");
+  double d = 0;
+  EXPECT_EQ(ScanFormatW(L"3.25", L"%lf", &d), 1);
+  EXPECT_DOUBLE_EQ(d, 3.25);
+}
+
+TEST(TextFormat, BufferFormatting) {
+  char buf[16] = "abc";
+  EXPECT_EQ(AppendFormatA(buf, 16, "%d-%s", 42, "x"), 7);
+  EXPECT_STREQ(buf, "abc42-x");
+  // Too long for the room left: the old text stays, the result is the old length minus one.
+  EXPECT_EQ(AppendFormatA(buf, 16, "%s", "0123456789"), 6);
+  EXPECT_STREQ(buf, "abc42-x");
+  char full[4] = "abc";
+  EXPECT_EQ(AppendFormatA(full, 4, "%d", 1), 0);
+  EXPECT_STREQ(full, "abc");
+
+  wchar_t word[16] = {};
+  char narrow[16] = {};
+  int n = 0;
+  long long big = 0;
+  EXPECT_EQ(ScanFormatW(L"hello 12 world 9000000000", L"%s %d %S %I64d", word, &n, narrow, &big),
+            4);
+  EXPECT_STREQ(word, L"hello");
+  EXPECT_EQ(n, 12);
+  EXPECT_STREQ(narrow, "world");
+  EXPECT_EQ(big, 9000000000LL);
+  wchar_t set[16] = {};
+  EXPECT_EQ(ScanFormatW(L"abc]def", L"%[^]]", set), 1);
+  EXPECT_STREQ(set, L"abc");
+}
+
+TEST(TextFormat, Rounding) {
+  struct Case {
+    double value;
+    int16_t decimals;
+    double expected;
+  };
+  const Case cases[] = {{-1.25, 1, -1.3}, {1.25, 1, 1.3}, {2.675, 2, 2.68},
+                        {0.0, 2, 0.0},    {1.5, 0, 2.0},  {-2.5, 0, -3.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundDecimals(c.value, c.decimals), c.expected);
+  EXPECT_EQ(RoundToInt(2.5), 3);
+  EXPECT_EQ(RoundToInt(-2.5), -3);
+  EXPECT_EQ(RoundToInt(2.49), 2);
+  EXPECT_EQ(RoundToInt(1e12), INT32_MAX);
+  EXPECT_EQ(rgb2HexStr(QColor(1, 35, 171)), QString("#0123ab"));
+  EXPECT_EQ(rgb2HexStr(QColor(255, 255, 255)), QString("#ffffff"));
+}
+
+TEST(TextFormat, ScaledSizes) {
+  EXPECT_EQ(GetScaledHeight(1920, 1080, 1280, 16), 720);
+  EXPECT_EQ(GetScaledHeight(1920, 1080, 1000, 0), 562);
+  EXPECT_EQ(GetScaledHeight(1920, 1080, 1000, 16), 576);
+  EXPECT_EQ(GetScaledHeight(0, 1080, 1000, 16), 0);
+  EXPECT_EQ(GetScaledWidth(1920, 1080, 720, 0), 1280);
+  EXPECT_EQ(GetScaledWidth(1920, 0, 720, 0), 0);
+  // Large sizes are computed exactly (no 32-bit overflow, no single-precision error).
+  EXPECT_EQ(GetScaledHeight(3, 10000, 300000, 0), 1000000000);
+  EXPECT_EQ(GetScaledHeight(7, 49, 31, 0), 217);  // 216.99998 in single precision
+  EXPECT_EQ(GetScaledHeight(3, 100000, 300000, 0), INT32_MAX);
+  EXPECT_EQ(GetScaledWidth(100000, 100000, 100000, 2), 100000);
+
+  struct Fit {
+    int32_t w, h, fw, fh;
+    bool keepSmall, cover;
+    int32_t ew, eh;
+  };
+  const Fit fits[] = {
+      {4000, 3000, 800, 800, false, false, 800, 600},
+      {4000, 3000, 800, 800, false, true, 1067, 800},
+      {3000, 4000, 800, 800, false, false, 600, 800},
+      {3000, 4000, 800, 800, false, true, 800, 1067},
+      {400, 300, 800, 800, true, false, 400, 300},
+      {400, 300, 800, 800, false, false, 800, 600},
+      {400, 300, 800, 800, true, true, 400, 300},
+      {0, 300, 800, 800, false, false, 0, 300},  // an empty size is left alone
+      {400, 300, 0, 800, false, true, 400, 300},
+  };
+  for (const auto& f : fits) {
+    int32_t w = f.w, h = f.h;
+    if (f.cover)
+      ResampleIncFrame(w, h, f.fw, f.fh, f.keepSmall);
+    else
+      ResampleInFrame(w, h, f.fw, f.fh, f.keepSmall);
+    EXPECT_EQ(w, f.ew) << f.w << "x" << f.h << " cover " << f.cover;
+    EXPECT_EQ(h, f.eh) << f.w << "x" << f.h << " cover " << f.cover;
+  }
+}
+
+TEST(TextFormat, AutoBitrate) {
+  EXPECT_EQ(CalcAutoBitrateK(3840, 2160, false), 20480);
+  EXPECT_EQ(CalcAutoBitrateK(3840, 2160, true), 12288);
+  EXPECT_NEAR(CalcAutoBitrateK(1920, 1080, false), 7500, 10);
+  EXPECT_NEAR(CalcAutoBitrateK(1280, 720, false), 4170, 10);
+  EXPECT_EQ(CalcAutoBitrateK(0, 1080, false), 0);
+  EXPECT_EQ(CalcAutoBitrateK(-5, 1080, true), 0);
+  EXPECT_GT(CalcAutoBitrateK(100000, 100000, false), 0);  // product beyond 32 bits
+}
+
+TEST(TextFormat, AnsiConversions) {
+  // The test process runs with the default page (1252 unless the environment says otherwise).
+  wchar_t wide[16] = {};
+  EXPECT_EQ(AnsiToWide("abc", wide, 16), 3);
+  EXPECT_STREQ(wide, L"abc");
+  EXPECT_EQ(AnsiToWide("abc", wide, 3), 0);  // no room for the terminator
+  char ansi[16] = {};
+  EXPECT_EQ(WideToAnsi(L"xyz", ansi, 16), 3);
+  EXPECT_STREQ(ansi, "xyz");
+  EXPECT_EQ(WideToAnsi(L"xyz", ansi, 2), 0);
+  TString<wchar_t, 8> str;
+  EXPECT_EQ(AnsiToTString("hello", str), 5);
+  EXPECT_STREQ(str.c_str(), L"hello");
+  EXPECT_EQ(str.GetLength(), 5);
+  EXPECT_EQ(AnsiToTString(nullptr, str), 0);
+  EXPECT_STREQ(str.c_str(), L"");
+}
+
+TEST(TextFormat, ScaleIsOneWithoutAScreenScale) {
+  // Under the offscreen platform the primary screen has no device-pixel scaling.
+  EXPECT_FLOAT_EQ(GetQTScale(), 1.0f);
+}

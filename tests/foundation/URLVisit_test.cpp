@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTcpServer>
+
+#include "TestSupport.h"
+#include "URLVisit.h"
+
+namespace {
+
+// A loopback HTTP server that prints its port, then one line per request:
+// "<path> <user agent>". It serves a bounded number of requests and stops on its own.
+const char* kServer = R"PY(
+import http.server, socketserver, sys, threading
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        print(self.path, self.headers.get('User-Agent'), flush=True)
+        body = b'x' * 100000
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except Exception:
+            pass
+    def log_message(self, *a):
+        pass
+s = http.server.HTTPServer(('127.0.0.1', 0), H)
+s.timeout = 1
+print(s.server_address[1], flush=True)
+threading.Timer(50, lambda: sys.exit(0)).start()
+for _ in range(int(sys.argv[1])):
+    s.handle_request()
+)PY";
+
+struct Server {
+  QProcess proc;
+  int port = 0;
+  explicit Server(int requests) {
+    proc.start("python3", {"-u", "-c", kServer, QString::number(requests)});
+    if (proc.waitForReadyRead(10000)) port = proc.readLine().trimmed().toInt();
+  }
+  ~Server() {
+    proc.kill();
+    proc.waitForFinished(5000);
+  }
+  // Waits up to timeoutMs for the next request line.
+  QString NextRequest(int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!proc.canReadLine() && t.elapsed() < timeoutMs) proc.waitForReadyRead(100);
+    return proc.canReadLine() ? QString::fromUtf8(proc.readLine()).trimmed() : QString();
+  }
+};
+
+}  // namespace
+
+TEST(URLVisit, ReachesTheServerWithTheUserAgent) {
+  if (!jxtest::HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+  Server server(40);
+  ASSERT_GT(server.port, 0);
+  const std::wstring url =
+      QString("http://127.0.0.1:%1/stat?a=1&b=%E4%B8%AD").arg(server.port).toStdWString();
+  VisitURLAsync(url.c_str());
+  EXPECT_EQ(server.NextRequest(15000),
+            QString("/stat?a=1&b=%E4%B8%AD ") + QString::fromLatin1(kVisitUserAgent));
+  EXPECT_TRUE(WaitURLVisits(15000));
+
+  // Many visits at once all arrive; the caller's string may go away at once.
+  for (int i = 0; i < 10; ++i) {
+    std::wstring temp = QString("http://127.0.0.1:%1/n%2").arg(server.port).arg(i).toStdWString();
+    VisitURLAsync(temp.c_str());
+    temp.assign(temp.size(), L'#');
+  }
+  QStringList seen;
+  for (int i = 0; i < 10; ++i) seen << server.NextRequest(15000).section(' ', 0, 0);
+  seen.sort();
+  QStringList expected;
+  for (int i = 0; i < 10; ++i) expected << QString("/n%1").arg(i);
+  expected.sort();
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(WaitURLVisits(15000));
+}
+
+TEST(URLVisit, UnreachableOrEmptyAddressesReturnAtOnce) {
+  // A port that nothing listens on: take a free one and close it again.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = probe.serverPort();
+  probe.close();
+  QElapsedTimer t;
+  t.start();
+  VisitURLAsync(QString("http://127.0.0.1:%1/x").arg(port).toStdWString().c_str());
+  VisitURLAsync(nullptr);
+  VisitURLAsync(L"");
+  VisitURLAsync(L"not a url at all");
+  EXPECT_LT(t.elapsed(), 2000);
+  // A refused connection ends the visit quickly, and nothing is reported to anybody.
+  EXPECT_TRUE(WaitURLVisits(10000));
+}
+
+TEST(URLVisit, AServerThatNeverAnswersDoesNotHoldTheDrain) {
+  // A listener that accepts and never answers: the visit stays open until aborted.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  VisitURLAsync(
+      QString("http://127.0.0.1:%1/slow").arg(silent.serverPort()).toStdWString().c_str());
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(WaitURLVisits(300));  // still under way: the wait is bounded
+  EXPECT_LT(t.elapsed(), 2000);
+}

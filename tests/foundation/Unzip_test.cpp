@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "Unzip.h"
+
+namespace {
+
+// Builds the archives with Python's zipfile; each name below is one archive.
+const char* kMakeArchives = R"PY(
+import os, stat, sys, zipfile
+d = sys.argv[1]
+outside = sys.argv[2]
+
+def mk(name, entries):
+    with zipfile.ZipFile(os.path.join(d, name), 'w', zipfile.ZIP_DEFLATED) as z:
+        for e in entries:
+            if isinstance(e, zipfile.ZipInfo):
+                z.writestr(e, e.comment or b'')
+            else:
+                z.writestr(e[0], e[1])
+
+mk('good.zip', [('a.txt', 'new a'), ('sub/b.txt', 'new b'), ('sub/deeper/', ''),
+                ('win\\style\\c.txt', 'new c')])
+mk('dotdot.zip', [('ok.txt', 'x'), ('../x.txt', 'evil')])
+mk('abs.zip', [('ok.txt', 'x'), (outside + '/abs.txt', 'evil')])
+mk('backslash.zip', [('ok.txt', 'x'), ('a\\..\\..\\b.txt', 'evil')])
+mk('drive.zip', [('ok.txt', 'x'), ('C:/evil.txt', 'evil')])
+link = zipfile.ZipInfo('link')
+link.create_system = 3
+link.external_attr = (stat.S_IFLNK | 0o777) << 16
+with zipfile.ZipFile(os.path.join(d, 'symlink.zip'), 'w') as z:
+    z.writestr('ok.txt', 'x')
+    z.writestr(link, outside)
+    z.writestr('link/through.txt', 'evil')
+setuid = zipfile.ZipInfo('tool.sh')
+setuid.create_system = 3
+setuid.external_attr = (stat.S_IFREG | 0o4777) << 16
+with zipfile.ZipFile(os.path.join(d, 'modes.zip'), 'w') as z:
+    z.writestr(setuid, '#!/bin/sh\n')
+big = os.urandom(300000)
+mk('big.zip', [('a.txt', 'new a'), ('big.bin', big)])
+with open(os.path.join(d, 'big.zip'), 'rb') as f:
+    data = f.read()
+with open(os.path.join(d, 'truncated.zip'), 'wb') as f:
+    f.write(data[:len(data) // 2])
+# A name in the ANSI code page without the UTF-8 flag, and one with it.
+orig = zipfile.ZipInfo._encodeFilenameFlags
+zipfile.ZipInfo._encodeFilenameFlags = lambda self: (self.filename.encode('gbk'), self.flag_bits)
+with zipfile.ZipFile(os.path.join(d, 'gbk.zip'), 'w') as z:
+    z.writestr('\u4e2d\u6587/\u6587\u4ef6.txt', 'gbk')
+zipfile.ZipInfo._encodeFilenameFlags = orig
+with zipfile.ZipFile(os.path.join(d, 'utf8.zip'), 'w') as z:
+    z.writestr('\u65e5\u672c.txt', 'utf8')
+with zipfile.ZipFile(os.path.join(d, 'empty.zip'), 'w') as z:
+    pass
+)PY";
+
+std::wstring W(const QString& s) { return s.toStdWString(); }
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+// Every path below root, relative, sorted.
+QStringList Tree(const QString& root) {
+  QStringList out;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+class Unzip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    m_archives = m_tmp.filePath("archives");
+    m_work = m_tmp.filePath("work");
+    m_outside = m_tmp.filePath("outside");
+    QDir().mkpath(m_archives);
+    QDir().mkpath(m_work);
+    QDir().mkpath(m_outside);
+    if (!jxtest::HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(jxtest::RunProgram("python3", {"-c", kMakeArchives, m_archives, m_outside}), 0);
+    m_dest = m_work + "/dest";
+    Write(m_dest + "/a.txt", "old a");
+    Write(m_dest + "/keep.txt", "keep");
+  }
+
+  QString Archive(const char* name) const { return m_archives + "/" + name; }
+  bool Unpack(const char* name, const QString& dest) const {
+    return UnzipToFolder(W(Archive(name)).c_str(), W(dest).c_str());
+  }
+
+  QTemporaryDir m_tmp;
+  QString m_archives, m_work, m_outside, m_dest;
+};
+
+}  // namespace
+
+TEST_F(Unzip, GoodArchiveMergesIntoTheFolder) {
+  ASSERT_TRUE(Unpack("good.zip", m_dest));
+  EXPECT_EQ(Read(m_dest + "/a.txt"), "new a");
+  EXPECT_EQ(Read(m_dest + "/keep.txt"), "keep");
+  EXPECT_EQ(Read(m_dest + "/sub/b.txt"), "new b");
+  EXPECT_EQ(Read(m_dest + "/win/style/c.txt"), "new c");  // "\" separates
+  EXPECT_TRUE(QFileInfo(m_dest + "/sub/deeper").isDir());
+  EXPECT_EQ(Tree(m_work).filter(".unzip-").size(), 0);  // no staging folder left behind
+  EXPECT_EQ(Tree(m_outside), QStringList());
+}
+
+TEST_F(Unzip, NewFolderIsCreatedWithUsualRights) {
+  const QString fresh = m_work + "/fresh/inner";
+  ASSERT_TRUE(Unpack("good.zip", fresh));
+  EXPECT_EQ(Read(fresh + "/sub/b.txt"), "new b");
+  EXPECT_TRUE(QFileInfo(fresh).permission(QFileDevice::ReadOther));
+  EXPECT_EQ(
+      QDir(m_work + "/fresh").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList{"inner"});
+}
+
+TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
+  const QStringList before = Tree(m_work);
+  for (const char* name : {"dotdot.zip", "abs.zip", "backslash.zip", "drive.zip", "symlink.zip",
+                           "truncated.zip", "empty.zip", "missing.zip"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Unpack(name, m_dest));
+    EXPECT_EQ(Tree(m_work), before);  // nothing added, not even ok.txt or a staging folder
+    EXPECT_EQ(Read(m_dest + "/a.txt"), "old a");
+    EXPECT_EQ(Tree(m_outside), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(m_tmp.filePath("x.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_work + "/b.txt"));
+  }
+  // A missing archive does not create the target.
+  EXPECT_FALSE(Unpack("missing.zip", m_work + "/never"));
+  EXPECT_FALSE(QFileInfo::exists(m_work + "/never"));
+}
+
+TEST_F(Unzip, NoWriteThroughAnExistingLink) {
+  ASSERT_TRUE(QFile::link(m_outside, m_dest + "/sub"));
+  EXPECT_FALSE(Unpack("good.zip", m_dest));
+  EXPECT_EQ(Tree(m_outside), QStringList());
+  EXPECT_EQ(Read(m_dest + "/a.txt"), "old a");
+}
+
+TEST_F(Unzip, StoredPermissionsAreIgnored) {
+  ASSERT_TRUE(Unpack("modes.zip", m_dest));
+  const QFileInfo tool(m_dest + "/tool.sh");
+  ASSERT_TRUE(tool.exists());
+  EXPECT_FALSE(tool.permission(QFileDevice::ExeOwner));
+  EXPECT_FALSE(tool.permission(QFileDevice::WriteOther));
+}
+
+TEST_F(Unzip, TotalSizeIsCapped) {
+  EXPECT_FALSE(UnzipToFolderLimited(W(Archive("big.zip")).c_str(), W(m_dest).c_str(), 100000));
+  EXPECT_EQ(Read(m_dest + "/a.txt"), "old a");
+  EXPECT_TRUE(UnzipToFolderLimited(W(Archive("big.zip")).c_str(), W(m_dest).c_str(), 400000));
+  EXPECT_EQ(QFileInfo(m_dest + "/big.bin").size(), 300000);
+}
+
+TEST_F(Unzip, EntryNamesUseTheAnsiCodePageUnlessFlaggedUtf8) {
+  ASSERT_TRUE(Unpack("utf8.zip", m_dest));
+  EXPECT_EQ(Read(m_dest + QString::fromUtf8("/日本.txt")), "utf8");
+
+  // The GBK name needs the process to run with code page 936: check it in a child.
+  if (qEnvironmentVariableIsSet("JXTEST_UNZIP_CHILD")) return;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("JXCORE_ACP", "936");
+  env.insert("JXTEST_UNZIP_GBK", m_archives + "/gbk.zip");
+  env.insert("JXTEST_UNZIP_DEST", m_work + "/gbk");
+  env.insert("JXTEST_UNZIP_CHILD", "1");
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UnzipGbk.*"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+  EXPECT_EQ(Read(m_work + QString::fromUtf8("/gbk/中文/文件.txt")), "gbk");
+}
+
+TEST(UnzipGbk, ChildUnpacksWithCodePage936) {
+  if (!qEnvironmentVariableIsSet("JXTEST_UNZIP_CHILD")) GTEST_SKIP() << "runs as a child only";
+  EXPECT_TRUE(UnzipToFolder(qEnvironmentVariable("JXTEST_UNZIP_GBK").toStdWString().c_str(),
+                            qEnvironmentVariable("JXTEST_UNZIP_DEST").toStdWString().c_str()));
+}

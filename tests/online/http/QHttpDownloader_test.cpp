@@ -1,0 +1,213 @@
+// The Qt downloader against nginx (127.0.0.1) and the misbehaving server (127.0.0.2) that
+// the ctest fixture starts.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "HttpTestServers.h"
+#include "QHttpDownloader.h"
+
+namespace {
+
+const QByteArray& BigSha() {
+  static const QByteArray sha = httptest::Sha256OfFile(httptest::WwwFile("files/big.bin"));
+  return sha;
+}
+
+class QHttpDownloaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    JX_REQUIRE_HTTP_SERVERS();
+  }
+  QString Path(const char* name) const { return dir_.path() + "/" + name; }
+  QTemporaryDir dir_;
+};
+
+TEST_F(QHttpDownloaderTest, BigFileArrivesIdentical) {
+  QHttpDownloader dl;
+  qint64 lastReceived = 0, lastTotal = 0;
+  QObject::connect(&dl, &QHttpDownloader::signalDownloadProcess, [&](qint64 r, qint64 t) {
+    lastReceived = r;
+    lastTotal = t;
+  });
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/files/big.bin?qt", Path("big.bin"), 120000))
+      << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::Sha256OfFile(Path("big.bin")), BigSha());
+  EXPECT_FALSE(QFileInfo::exists(Path("big.bin_tmp")));
+  const qint64 size = QFileInfo(httptest::WwwFile("files/big.bin")).size();
+  EXPECT_EQ(lastReceived, size);
+  EXPECT_EQ(lastTotal, size);
+  // A first download asks for the range from byte 0, and never for a compressed stream.
+  const QStringList log = httptest::AccessLogFor("/files/big.bin?qt");
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_TRUE(log.last().contains("range=[bytes=0-]")) << log.last().toStdString();
+}
+
+// Pauses once the first half has arrived, restarts from the event loop, waits for the end.
+void PauseAtHalfThenRestart(QHttpDownloader* dl, const QString& url, const QString& file,
+                            qint64 half, qint64* pausedAt) {
+  QEventLoop loop;
+  bool paused = false;
+  QObject::connect(dl, &QHttpDownloader::signalDownloadProcess, &loop, [&](qint64 r, qint64) {
+    if (!paused && r >= half) {
+      paused = true;
+      dl->Pause();
+      *pausedAt = QFileInfo(file + "_tmp").size();
+      QTimer::singleShot(50, &loop, [dl] { dl->Restart(); });
+    }
+  });
+  QObject::connect(dl, &QHttpDownloader::signalDownloadFinished, &loop, &QEventLoop::quit);
+  QObject::connect(dl, &QHttpDownloader::signalDownloadError, &loop, [&] {
+    if (!dl->isRunning() && paused && !dl->m_strError.contains("cancel")) loop.quit();
+  });
+  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+  dl->downloadfile(url, file);
+  loop.exec();
+}
+
+TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
+  QHttpDownloader dl;
+  const qint64 size = QFileInfo(httptest::WwwFile("files/big.bin")).size();
+  qint64 pausedAt = 0;
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.1/files/big.bin?pause", Path("paused.bin"),
+                         size / 2, &pausedAt);
+  ASSERT_TRUE(QFileInfo::exists(Path("paused.bin"))) << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::Sha256OfFile(Path("paused.bin")), BigSha());
+  EXPECT_GE(pausedAt, size / 2);
+  const QStringList log = httptest::AccessLogFor("/files/big.bin?pause");
+  ASSERT_EQ(log.size(), 2);
+  EXPECT_TRUE(log[1].contains(QString("206 range=[bytes=%1-]").arg(pausedAt))) << log[1].toStdString();
+}
+
+TEST_F(QHttpDownloaderTest, RestartAnsweredWholeReplacesThePartialFile) {
+  QHttpDownloader dl;
+  const QString source = httptest::WwwFile("norange/mid.bin");
+  qint64 pausedAt = 0;
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.1/norange/mid.bin", Path("mid.bin"),
+                         QFileInfo(source).size() / 2, &pausedAt);
+  EXPECT_EQ(httptest::ReadAll(Path("mid.bin")), httptest::ReadAll(source));
+}
+
+TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
+  struct Case {
+    const char* url;
+    const char* why;  // part of the error text
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1/nothing-here", "Not Found"},
+      {"http://127.0.0.1/loop", "redirect"},
+      {"http://127.0.0.2/short", ""},
+      {"http://127.0.0.2/bad-range", "range"},
+      {"http://127.0.0.2/stall", "time limit"},
+      {"http://127.0.0.2/cl-huge", ""},
+      {"http://127.0.0.2/error-text", "Down"},
+      {"http://127.0.0.1/files/empty.bin", "Fail to write download file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    ASSERT_TRUE(httptest::WriteAll(Path("kept.bin"), "earlier"));
+    QHttpDownloader dl;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(dl.DownloadFile(c.url, Path("kept.bin"), 1500));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_FALSE(dl.m_strError.isEmpty());
+    EXPECT_TRUE(dl.m_strError.contains(c.why)) << dl.m_strError.toStdString();
+    for (const QChar ch : dl.m_strError) EXPECT_FALSE(ch.category() == QChar::Other_Control);
+    EXPECT_EQ(httptest::ReadAll(Path("kept.bin")), QByteArray("earlier"));
+    // An error page or a refused answer never lands in the partial file.
+    if (QByteArray(c.url).contains("nothing") || QByteArray(c.url).contains("bad-range"))
+      EXPECT_EQ(QFileInfo(Path("kept.bin_tmp")).size(), 0);
+    QFile::remove(Path("kept.bin_tmp"));
+  }
+}
+
+TEST_F(QHttpDownloaderTest, NoReplaceKeepsAnExistingTarget) {
+  ASSERT_TRUE(httptest::WriteAll(Path("kept.bin"), "earlier"));
+  QHttpDownloader dl;
+  dl.m_bReplace = false;
+  EXPECT_FALSE(dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("kept.bin"), 10000));
+  EXPECT_TRUE(dl.m_strError.startsWith("QHttpDownloader: Fail to rename file ")) << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("kept.bin")), QByteArray("earlier"));
+}
+
+TEST_F(QHttpDownloaderTest, AnswersAreTheServersBytes) {
+  // The compressed location is sent as identity: what arrives is the decompressed text.
+  QHttpDownloader dl;
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/gzip/text.txt", Path("text.txt"), 10000))
+      << dl.m_strError.toStdString();
+  const QByteArray text = httptest::ReadAll(Path("text.txt"));
+  EXPECT_TRUE(text.startsWith("line 0 of the compressed text\n"));
+  EXPECT_TRUE(text.endsWith("line 19999 of the compressed text\n"));
+  // Redirects are followed, and bytes past the Content-Length are not kept.
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/dir/sub/r302-up", Path("small.bin"), 10000));
+  EXPECT_EQ(httptest::ReadAll(Path("small.bin")), httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/split-header", Path("split.bin"), 10000));
+  EXPECT_EQ(httptest::ReadAll(Path("split.bin")), httptest::Body(3000));
+}
+
+TEST_F(QHttpDownloaderTest, StopFromAnotherThreadEndsTheWait) {
+  ASSERT_TRUE(httptest::WriteAll(Path("stopped.bin"), "earlier"));
+  QHttpDownloader dl;
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    dl.StopDownload();
+    stopped = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  const bool ok = dl.DownloadFile("http://127.0.0.1/slow/big.bin", Path("stopped.bin"), 30000);
+  const qint64 elapsed = timer.elapsed();
+  stopper.join();
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(elapsed, 3000);
+  EXPECT_EQ(dl.m_strError, QString("User canceled"));
+  EXPECT_FALSE(dl.isRunning());
+  EXPECT_FALSE(QFileInfo::exists(Path("stopped.bin_tmp")));
+  EXPECT_EQ(httptest::ReadAll(Path("stopped.bin")), QByteArray("earlier"));
+}
+
+TEST_F(QHttpDownloaderTest, TimeLimitLeavesTheTargetAlone) {
+  ASSERT_TRUE(httptest::WriteAll(Path("slow.bin"), "earlier"));
+  QHttpDownloader dl;
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(dl.DownloadFile("http://127.0.0.1/slow/big.bin", Path("slow.bin"), 600));
+  EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_EQ(httptest::ReadAll(Path("slow.bin")), QByteArray("earlier"));
+  EXPECT_TRUE(QFileInfo::exists(Path("slow.bin_tmp")));  // kept for a restart
+}
+
+TEST_F(QHttpDownloaderTest, WorksOnAWorkerThread) {
+  bool ok = false;
+  QString error;
+  std::thread worker([&] {
+    QHttpDownloader dl;  // lives on the worker thread
+    ok = dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("worker.bin"), 10000);
+    error = dl.m_strError;
+  });
+  worker.join();
+  EXPECT_TRUE(ok) << error.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("worker.bin")), httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  // A downloader that lives on another thread refuses a synchronous call here.
+  QHttpDownloader* foreign = nullptr;
+  std::thread maker([&] { foreign = new QHttpDownloader; });
+  maker.join();
+  EXPECT_FALSE(foreign->DownloadFile("http://127.0.0.1/files/small.bin", Path("x.bin"), 1000));
+  EXPECT_TRUE(foreign->m_strError.contains("thread"));
+  delete foreign;
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""A deliberately misbehaving HTTP server for the downloader tests (loopback only).
+
+Usage: misbehave.py ADDRESS PORT PIDFILE
+Every connection gets one answer chosen by the request path; every wait is bounded, and the
+server ends by itself after LIFETIME seconds in case nobody stops it.
+"""
+import os
+import re
+import socket
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+LIFETIME = 1800
+MAX_REQUEST = 65536
+
+
+def body(n, seed=0):
+    """Deterministic test bytes; the tests build the same sequence."""
+    pattern = bytes((i * 7 + 3 + seed) % 256 for i in range(256))
+    return (pattern * (n // 256 + 1))[:n]
+
+
+def header(status, fields, reason=None):
+    reasons = {200: "OK", 206: "Partial Content", 302: "Found", 416: "Range Not Satisfiable",
+               500: "Internal Server Error", 503: "Service Unavailable"}
+    lines = ["HTTP/1.1 %d %s" % (status, reason if reason is not None else reasons.get(status, "X"))]
+    lines += ["%s: %s" % kv for kv in fields]
+    lines.append("Connection: close")
+    return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
+
+
+def hold(sock, seconds):
+    """Keeps a connection open for at most `seconds`, ending early when the peer closes."""
+    sock.settimeout(0.2)
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            if sock.recv(4096) == b"":
+                return
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+
+
+class Handler(socketserver.BaseRequestHandler):
+    def handle(self):
+        sock = self.request
+        sock.settimeout(10)
+        data = b""
+        try:
+            while b"\r\n\r\n" not in data and len(data) < MAX_REQUEST:
+                chunk = sock.recv(4096)
+                if not chunk:
+                    return
+                data += chunk
+        except OSError:
+            return
+        text = data.decode("latin-1")
+        first = text.split("\r\n", 1)[0].split(" ")
+        path = urllib.parse.unquote(first[1]) if len(first) > 1 else "/"
+        fields = {}
+        for line in text.split("\r\n")[1:]:
+            if ":" in line:
+                k, v = line.split(":", 1)
+                fields[k.strip().lower()] = v.strip()
+        m = re.match(r"bytes=(\d+)-$", fields.get("range", ""))
+        start = int(m.group(1)) if m else None
+        try:
+            self.answer(sock, path, fields, start)
+        except OSError:
+            pass
+
+    def answer(self, sock, path, fields, start):
+        send = sock.sendall
+        if path == "/short":  # announces 100000 bytes, sends half, closes
+            send(header(200, [("Content-Length", "100000")]) + body(50000))
+        elif path == "/split-header":  # the header arrives in two segments
+            b = body(3000)
+            h = header(200, [("Content-Length", str(len(b))), ("X-Pad", "p" * 2000)])
+            send(h[:40])
+            time.sleep(0.3)
+            send(h[40:] + b)
+        elif path == "/big-header":  # more than 10240 bytes of header
+            send(header(200, [("X-Pad", "p" * 11000), ("Content-Length", "10")]) + b"0123456789")
+        elif path == "/hold-open":  # the whole body, then the connection stays open
+            b = body(5000)
+            send(header(200, [("Content-Length", str(len(b)))]) + b)
+            hold(sock, 8)
+        elif path == "/extra":  # bytes past the Content-Length
+            b = body(5000)
+            send(header(200, [("Content-Length", str(len(b)))]) + b + b"EXTRA BYTES" * 50)
+        elif path == "/bad-range":  # a 206 whose range is not the one asked for
+            b = body(1000)
+            send(header(206, [("Content-Length", "1000"), ("Content-Range", "bytes 0-999/5000")]) + b)
+        elif path == "/range416":  # 416 to any range, the whole 4000 bytes otherwise
+            if start is not None:
+                send(header(416, [("Content-Range", "bytes */4000"), ("Content-Length", "0")]))
+            else:
+                b = body(4000)
+                send(header(200, [("Content-Length", str(len(b)))]) + b)
+        elif path == "/stall":  # a header, then nothing
+            send(header(200, [("Content-Length", "1000")]))
+            hold(sock, 8)
+        elif path == "/stall-partial":  # a header and part of the body, then nothing
+            send(header(200, [("Content-Length", "1000"), ("Content-Type", "text/plain")]) + b"part")
+            hold(sock, 8)
+        elif path == "/long-location":
+            send(header(302, [("Location", "/" + "a" * 5000)]))
+        elif path == "/cl-negative":
+            send(header(200, [("Content-Length", "-5")]) + b"hello")
+        elif path == "/cl-huge":  # 2^32 + 5 announced, 5 sent
+            send(header(200, [("Content-Length", str(2 ** 32 + 5))]) + b"hello")
+        elif path == "/cl-text":
+            send(header(200, [("Content-Length", "five")]) + b"hello")
+        elif path.startswith("/date-"):
+            dates = {"/date-imf": "Sun, 06 Jun 2021 08:49:37 GMT",
+                     "/date-rfc850": "Sunday, 06-Jun-21 08:49:37 GMT",
+                     "/date-asctime": "Sun Jun  6 08:49:37 2021"}
+            b = body(100)
+            send(header(200, [("Content-Length", "100"), ("Last-Modified", dates.get(path, "x"))]) + b)
+        elif path == "/cut":  # cut at half without a range; a range gets the rest
+            b = body(200000, 5)
+            if start is None:
+                send(header(200, [("Content-Length", str(len(b)))]) + b[:100000])
+            else:
+                rest = b[start:]
+                send(header(206, [("Content-Length", str(len(rest))),
+                                  ("Content-Range", "bytes %d-%d/%d" % (start, len(b) - 1, len(b)))])
+                     + rest)
+        elif path == "/echo-auth":
+            b = ("auth:" + fields.get("authorization", "")).encode("latin-1")
+            send(header(200, [("Content-Length", str(len(b)))]) + b)
+        elif path == "/redir-same":
+            send(header(302, [("Location", "/echo-auth")]))
+        elif path == "/redir-other":
+            send(header(302, [("Location", "http://127.0.0.1/echo-auth")]))
+        elif path == "/error-text":  # a reason phrase with markup and control characters
+            send(header(503, [("Content-Length", "4")], reason="<b>Down</b>\x01\x02 for maintenance")
+                 + b"oops")
+        elif path == "/query-yes":
+            send(header(200, [("Content-Length", "7"), ("Content-Type", "text/plain")]) + b"  yes \n")
+        elif path == "/query-big":  # 100 KB of text
+            b = b"x" * 100000
+            send(header(200, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
+        elif path == "/query-500":
+            send(header(500, [("Content-Length", "4"), ("Content-Type", "text/plain")]) + b"oops")
+        else:
+            send(header(404, [("Content-Length", "0")], reason="Not Found"))
+
+
+class Server(socketserver.ThreadingTCPServer):
+    allow_reuse_address = True
+    daemon_threads = True
+
+
+def main():
+    address, port, pidfile = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    server = Server((address, port), Handler)
+    with open(pidfile, "w") as f:
+        f.write(str(os.getpid()))
+    threading.Timer(LIFETIME, server.shutdown).start()
+    server.serve_forever(poll_interval=0.2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Starts or stops the test servers of the HTTP downloaders, all below one folder:
+#   servers.sh start DIR [BIGMB]   nginx on 127.0.0.1:80, the misbehaving server on 127.0.0.2:80,
+#                                  test files (files/big.bin of BIGMB MB, default 200)
+#   servers.sh stop DIR
+# DIR/state reads "ready", or "skip: reason" when port 80 cannot be used (not root).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cmd=${1:?start or stop}
+dir=${2:?server folder}
+bigmb=${3:-200}
+
+stop_pid() {  # stops the process whose id the file holds, if it is still ours
+  local f=$1
+  [ -f "$f" ] || return 0
+  local pid
+  pid=$(cat "$f" 2>/dev/null || true)
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -f "$f"
+}
+
+stop_all() {
+  stop_pid "$dir/nginx.pid"
+  stop_pid "$dir/misbehave.pid"
+}
+
+wait_port() {  # address; true when something answers HTTP on port 80 within 10 s
+  for _ in $(seq 1 100); do
+    if python3 -c "import socket,sys; s=socket.create_connection(('$1',80),0.5); s.close()" 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+case "$cmd" in
+stop)
+  stop_all
+  echo "servers stopped"
+  ;;
+start)
+  mkdir -p "$dir"
+  stop_all
+  rm -f "$dir/state"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skip: the HTTP tests need port 80 on loopback, which only root may bind" | tee "$dir/state"
+    exit 0
+  fi
+  command -v nginx >/dev/null || PATH=$PATH:/usr/sbin
+  if ! command -v nginx >/dev/null; then
+    echo "nginx is not installed (scripts/deps.sh installs nginx-light)" >&2
+    exit 1
+  fi
+  mkdir -p "$dir/tmp" "$dir/www/files" "$dir/www/norange" "$dir/www/gzip" "$dir/www/dir/sub"
+  www=$dir/www
+  if [ ! -f "$www/files/big.bin" ] || [ "$(stat -c %s "$www/files/big.bin")" -ne $((bigmb * 1048576)) ]; then
+    head -c $((bigmb * 1048576)) /dev/urandom > "$www/files/big.bin.part"
+    mv "$www/files/big.bin.part" "$www/files/big.bin"
+  fi
+  [ -f "$www/files/small.bin" ] || head -c 100000 /dev/urandom > "$www/files/small.bin"
+  : > "$www/files/empty.bin"
+  [ -f "$www/files/Mixed.BIN" ] || head -c 777 /dev/urandom > "$www/files/Mixed.BIN"
+  [ -f "$www/files/name with blank.bin" ] || head -c 1234 /dev/urandom > "$www/files/name with blank.bin"
+  [ -f "$www/norange/mid.bin" ] || head -c 3000000 /dev/urandom > "$www/norange/mid.bin"
+  if [ ! -f "$www/gzip/text.txt.gz" ]; then
+    python3 -c "import sys; sys.stdout.write(''.join('line %d of the compressed text\n' % i for i in range(20000)))" \
+      | gzip -9 > "$www/gzip/text.txt.gz"
+  fi
+  user=""
+  [ "$(id -u)" -eq 0 ] && user="user root;"
+  sed -e "s#@DIR@#$dir#g" -e "s#@USER@#$user#" "$here/nginx.conf.in" > "$dir/nginx.conf"
+  : > "$dir/access.log"
+  if ! nginx -p "$dir" -e "$dir/error.log" -c "$dir/nginx.conf"; then
+    echo "nginx did not start; is port 80 on 127.0.0.1 taken?" >&2
+    cat "$dir/error.log" >&2 || true
+    exit 1
+  fi
+  py=python3
+  [ -x /usr/bin/python3 ] && py=/usr/bin/python3
+  setsid "$py" "$here/misbehave.py" 127.0.0.2 80 "$dir/misbehave.pid" \
+    > "$dir/misbehave.log" 2>&1 < /dev/null &
+  if ! wait_port 127.0.0.1 || ! wait_port 127.0.0.2; then
+    echo "the test servers do not answer" >&2
+    cat "$dir/misbehave.log" >&2 || true
+    stop_all
+    exit 1
+  fi
+  echo ready > "$dir/state"
+  echo "servers ready in $dir"
+  ;;
+*)
+  echo "usage: $0 start|stop DIR [BIGMB]" >&2
+  exit 2
+  ;;
+esac

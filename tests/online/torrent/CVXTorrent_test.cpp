@@ -1,0 +1,337 @@
+// The torrent engine against real peers on loopback: an aria2c seeder with opentracker,
+// a web seed on python's http.server, and hand-made hostile torrents.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "CVXTorrent.h"
+#include "TestSupport.h"
+#include "TorrentFixture.h"
+
+using namespace torrentfixture;
+
+namespace {
+
+// Counts the callbacks and keeps the last error text.
+class RecordingTorrent : public CVXTorrent {
+ public:
+  using CVXTorrent::CVXTorrent;
+  void ProgressCallback(int percent) override {
+    ++progressCalls;
+    lastPercent = percent;
+  }
+  void SetRangeCallback(int range) override { lastRange = range; }
+  void ReportErrorMsg(const char* text) override { lastError = text; }
+  std::atomic<int> progressCalls{0};
+  std::atomic<int> lastPercent{-1};
+  int lastRange = 0;
+  std::string lastError;
+};
+
+bool Download(CVXTorrent& t, const QString& source, const QString& folder) {
+  t.m_LoopbackOnly = true;
+  return t.DownloadTorrent(source.toStdWString().c_str(), folder.toStdWString().c_str());
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Python() {
+  return QFileInfo::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");
+}
+
+class TorrentEngineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!jxtest::HaveProgram("aria2c") || !jxtest::HaveProgram("opentracker") ||
+        !jxtest::HaveProgram("mktorrent"))
+      return;
+    s_Dir = new QTemporaryDir();
+    s_Procs = new Processes();
+    const QString root = s_Dir->path();
+    QDir().mkpath(root + "/seed");
+    QDir().mkpath(root + "/slow");
+    QDir().mkpath(root + "/web");
+
+    const int trackerPort = FreePort();
+    s_Announce = QString("http://127.0.0.1:%1/announce").arg(trackerPort);
+    s_Data = WriteRandomFile(root + "/seed/payload.bin", 64 << 20, 7);
+    if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "18", "-o",
+                                         root + "/payload.torrent", root + "/seed/payload.bin"}) != 0)
+      return;
+    WriteRandomFile(root + "/slow/slow.bin", 8 << 20, 8);
+    if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "16", "-o",
+                                         root + "/slow.torrent", root + "/slow/slow.bin"}) != 0)
+      return;
+
+    // The tracker serves only listed torrents; it runs chrooted in its own folder.
+    const QString trackerDir = root + "/tracker";
+    QDir().mkpath(trackerDir);
+    QFile::setPermissions(trackerDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                          QFile::ExeGroup);
+    QFile list(trackerDir + "/whitelist");
+    if (!list.open(QIODevice::WriteOnly)) return;
+    for (const char* t : {"/payload.torrent", "/slow.torrent"})
+      list.write(InfoHashHex(ReadAll(root + t)) + "\n");
+    list.close();
+    QFile::setPermissions(trackerDir + "/whitelist",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    if (!s_Procs->Start("opentracker",
+                        {"-i", "127.0.0.1", "-p", QString::number(trackerPort), "-P",
+                         QString::number(trackerPort), "-d", trackerDir, "-w", "/whitelist"},
+                        trackerPort))
+      return;
+
+    const int seedPort = FreePort();
+    if (!s_Procs->Start("aria2c", SeederArgs(root + "/payload.torrent", root + "/seed", seedPort),
+                        seedPort))
+      return;
+    s_FastSeeder = s_Procs->Count() - 1;
+    const int slowPort = FreePort();
+    if (!s_Procs->Start("aria2c",
+                        SeederArgs(root + "/slow.torrent", root + "/slow", slowPort, "64K"),
+                        slowPort))
+      return;
+
+    // Web seed: the file on http.server, the torrent made by hand with a url-list.
+    const int webPort = FreePort();
+    s_WebData = WriteRandomFile(root + "/web/web.bin", 3 << 20, 9);
+    const QByteArray url = QString("http://127.0.0.1:%1/web.bin").arg(webPort).toUtf8();
+    QFile wt(root + "/web.torrent");
+    if (!wt.open(QIODevice::WriteOnly)) return;
+    wt.write(MakeTorrent("web.bin", s_WebData, 1 << 16, QByteArray(), url));
+    wt.close();
+    // Hostile names, served by the same web seed: they must stay inside the save folder.
+    for (const char* name : {"../../x-escape", "/tmp/jxcore-absolute-escape"}) {
+      QFile ht(root + (name[0] == '/' ? "/absolute.torrent" : "/dotdot.torrent"));
+      if (!ht.open(QIODevice::WriteOnly)) return;
+      ht.write(MakeTorrent(name, s_WebData, 1 << 16, QByteArray(), url));
+    }
+    if (!s_Procs->Start(Python(),
+                        {"-m", "http.server", "--bind", "127.0.0.1", "--directory", root + "/web",
+                         QString::number(webPort)},
+                        webPort))
+      return;
+    s_Ready = true;
+  }
+
+  static void TearDownTestSuite() {
+    delete s_Procs;
+    s_Procs = nullptr;
+    delete s_Dir;
+    s_Dir = nullptr;
+  }
+
+  void SetUp() override {
+    if (!s_Ready) GTEST_SKIP() << "loopback peers (aria2c, opentracker, mktorrent) unavailable";
+  }
+
+  static QString Root() { return s_Dir->path(); }
+
+  static QTemporaryDir* s_Dir;
+  static Processes* s_Procs;
+  static QString s_Announce;
+  static QByteArray s_Data;
+  static QByteArray s_WebData;
+  static int s_FastSeeder;
+  static bool s_Ready;
+};
+
+QTemporaryDir* TorrentEngineTest::s_Dir = nullptr;
+Processes* TorrentEngineTest::s_Procs = nullptr;
+QString TorrentEngineTest::s_Announce;
+QByteArray TorrentEngineTest::s_Data;
+QByteArray TorrentEngineTest::s_WebData;
+int TorrentEngineTest::s_FastSeeder = -1;
+bool TorrentEngineTest::s_Ready = false;
+
+TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
+  const QString folder = Root() + "/leech";
+  QDir().mkpath(folder);
+  RecordingTorrent t;
+  // A watchdog raises the stop flag should the download hang.
+  auto watchdog = std::async(std::launch::async, [&t] {
+    for (int i = 0; i < 900 && !t.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    t.m_Stop = true;
+  });
+  const bool ok = Download(t, Root() + "/payload.torrent", folder);
+  t.m_Quit = true;
+  watchdog.wait();
+  ASSERT_TRUE(ok) << t.lastError;
+  EXPECT_EQ(t.lastRange, 100);
+  EXPECT_EQ(t.lastPercent, 100);
+  EXPECT_TRUE(ReadAll(folder + "/payload.bin") == s_Data);
+  EXPECT_TRUE(QFileInfo(folder + "/.ses_state").isFile());
+  const QStringList resumes = QDir(folder + "/.resume").entryList({"*.resume"}, QDir::Files);
+  ASSERT_EQ(resumes.size(), 1);
+  EXPECT_EQ(resumes[0].size(), 47);
+
+  // Without any seeder the second run must finish from its resume file alone.
+  s_Procs->Stop(s_FastSeeder);
+  RecordingTorrent again;
+  QElapsedTimer timer;
+  timer.start();
+  auto watchdog2 = std::async(std::launch::async, [&again] {
+    for (int i = 0; i < 300 && !again.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    again.m_Stop = true;
+  });
+  const bool ok2 = Download(again, Root() + "/payload.torrent", folder);
+  again.m_Quit = true;
+  watchdog2.wait();
+  EXPECT_TRUE(ok2) << again.lastError;
+  EXPECT_LT(timer.elapsed(), 25000);
+  EXPECT_TRUE(ReadAll(folder + "/payload.bin") == s_Data);
+}
+
+TEST_F(TorrentEngineTest, StopDuringDownloadReturnsFalseQuickly) {
+  const QString folder = Root() + "/stopped";
+  QDir().mkpath(folder);
+  RecordingTorrent t;
+  std::future<bool> run =
+      std::async(std::launch::async, [&] { return Download(t, Root() + "/slow.torrent", folder); });
+  // Wait until bytes arrive from the throttled seeder, then stop.
+  for (int i = 0; i < 300 && t.m_TotalDone == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(t.m_TotalDone, 0);
+  QElapsedTimer timer;
+  timer.start();
+  t.m_Stop = true;
+  ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_FALSE(run.get());
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_TRUE(t.m_Stop) << "the engine must not lower its owner's flag";
+  // The stop sequence still wrote the partial state.
+  EXPECT_EQ(QDir(folder + "/.resume").entryList({"*.resume"}, QDir::Files).size(), 1);
+  EXPECT_TRUE(QFileInfo(folder + "/.ses_state").isFile());
+}
+
+TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
+  struct Case {
+    const char* torrent;
+    const char* folder;
+  };
+  const Case cases[] = {{"/web.torrent", "/webleech"},
+                        {"/dotdot.torrent", "/box1/inner"},
+                        {"/absolute.torrent", "/box2/inner"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.torrent);
+    const QString folder = Root() + c.folder;
+    QDir().mkpath(folder);
+    RecordingTorrent t;
+    auto watchdog = std::async(std::launch::async, [&t] {
+      for (int i = 0; i < 300 && !t.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      t.m_Stop = true;
+    });
+    const bool ok = Download(t, Root() + c.torrent, folder);
+    t.m_Quit = true;
+    watchdog.wait();
+    EXPECT_TRUE(ok) << t.lastError;
+    // Exactly one data file, somewhere below the save folder, with the right bytes.
+    QStringList found;
+    QDir base(folder);
+    std::function<void(const QString&)> walk = [&](const QString& dir) {
+      for (const QFileInfo& fi :
+           QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (fi.fileName() == ".resume") continue;
+        if (fi.isDir())
+          walk(fi.filePath());
+        else if (fi.fileName() != ".ses_state")
+          found << fi.filePath();
+      }
+    };
+    walk(folder);
+    ASSERT_EQ(found.size(), 1) << found.join(", ").toStdString();
+    EXPECT_TRUE(ReadAll(found[0]) == s_WebData);
+  }
+  EXPECT_FALSE(QFileInfo::exists(Root() + "/x-escape"));
+  EXPECT_FALSE(QFileInfo::exists(Root() + "/box1/x-escape"));
+  EXPECT_FALSE(QFileInfo::exists("/tmp/jxcore-absolute-escape"));
+  // Nothing beside the save folders' parents either.
+  EXPECT_EQ(QDir(Root() + "/box1").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"inner"});
+  EXPECT_EQ(QDir(Root() + "/box2").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"inner"});
+}
+
+TEST_F(TorrentEngineTest, SecondConcurrentRunIsRefused) {
+  const QString folder = Root() + "/concurrent";
+  QDir().mkpath(folder);
+  RecordingTorrent first;
+  std::future<bool> run = std::async(std::launch::async, [&] {
+    return Download(first, Root() + "/slow.torrent", folder);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RecordingTorrent second;
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(Download(second, Root() + "/web.torrent", Root() + "/concurrent2"));
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_FALSE(second.lastError.empty());
+  first.m_Stop = true;
+  EXPECT_FALSE(run.get());
+}
+
+}  // namespace
+
+// Failures that need no peers.
+struct FailureCase {
+  const char* name;
+  QByteArray torrentBytes;  // written to a file when not empty
+  const char* source;       // used when torrentBytes is empty
+};
+
+class TorrentFailureTest : public ::testing::TestWithParam<int> {};
+
+TEST(TorrentEngineFailures, BadSourcesFailAtOnce) {
+  QTemporaryDir dir;
+  QFile corrupt(dir.path() + "/corrupt.torrent");
+  ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+  corrupt.write("d4:infod6:lengthi10e");  // cut short
+  corrupt.close();
+  const QString sources[] = {dir.path() + "/corrupt.torrent", dir.path() + "/missing.torrent",
+                             "magnet:?xt=urn:btih:nothex", "magnet:?dn=no-hash"};
+  for (const QString& source : sources) {
+    SCOPED_TRACE(source.toStdString());
+    RecordingTorrent t;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(Download(t, source, dir.path() + "/out"));
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(t.lastError.empty());
+    EXPECT_EQ(t.progressCalls, 0);
+    EXPECT_TRUE(t.m_Quit);
+  }
+}
+
+TEST(TorrentEngineFailures, StopRaisedBeforeRunIsHonoured) {
+  QTemporaryDir dir;
+  std::atomic<bool> stop{true};
+  RecordingTorrent t(&stop);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(Download(t, "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
+                        dir.path()));
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_TRUE(stop.load());
+  EXPECT_EQ(t.progressCalls, 0);
+}
+
+TEST(TorrentEngineFailures, TooLongTextIsRefused) {
+  QTemporaryDir dir;
+  RecordingTorrent t;
+  const QString longSource = "magnet:?xt=urn:btih:" + QString(1100, 'a');
+  EXPECT_FALSE(Download(t, longSource, dir.path()));
+  EXPECT_FALSE(t.lastError.empty());
+}

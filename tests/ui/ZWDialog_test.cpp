@@ -1,0 +1,306 @@
+// The frameless window framework: title bar, dialog and main window.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <thread>
+
+#include "QTitleBar.h"
+#include "UiTestUtil.h"
+#include "ZWDialog.h"
+#include "ZWMainWindow.h"
+
+using namespace jxuitest;
+
+namespace {
+
+QPushButton* Btn(QWidget* w, const char* name) { return Child<QPushButton>(w, name); }
+
+QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+}  // namespace
+
+TEST(QTitleBar, ButtonSetsAndSwap) {
+  QWidget host;
+  QTitleBar bar(&host);
+  host.show();
+  // Until a set is chosen all four buttons show.
+  for (const char* n : {"ButtonMin", "ButtonRestore", "ButtonMax", "ButtonClose"})
+    EXPECT_FALSE(Btn(&bar, n)->isHidden()) << n;
+
+  struct Case {
+    int type;
+    bool min, restore, max;
+  } cases[] = {{0, true, false, false}, {1, true, false, true}, {2, false, false, false}};
+  for (const Case& c : cases) {
+    bar.setButtonType(ButtonType(c.type));
+    EXPECT_EQ(!Btn(&bar, "ButtonMin")->isHidden(), c.min) << c.type;
+    EXPECT_EQ(!Btn(&bar, "ButtonRestore")->isHidden(), c.restore) << c.type;
+    EXPECT_EQ(!Btn(&bar, "ButtonMax")->isHidden(), c.max) << c.type;
+    EXPECT_FALSE(Btn(&bar, "ButtonClose")->isHidden());
+  }
+  // An unknown set is stored and changes nothing.
+  bar.setButtonType(ButtonType(1));
+  bar.setButtonType(ButtonType(5));
+  EXPECT_EQ(int(bar.buttonType()), 5);
+  EXPECT_FALSE(Btn(&bar, "ButtonMax")->isHidden());
+
+  bar.setButtonType(MIN_MAX_BUTTON);
+  int maxSignals = 0, restoreSignals = 0;
+  QObject::connect(&bar, &QTitleBar::signalButtonMaxClicked, [&] { ++maxSignals; });
+  QObject::connect(&bar, &QTitleBar::signalButtonRestoreClicked, [&] { ++restoreSignals; });
+  Btn(&bar, "ButtonMax")->click();
+  EXPECT_TRUE(Btn(&bar, "ButtonMax")->isHidden());
+  EXPECT_FALSE(Btn(&bar, "ButtonRestore")->isHidden());
+  Btn(&bar, "ButtonRestore")->click();
+  EXPECT_FALSE(Btn(&bar, "ButtonMax")->isHidden());
+  EXPECT_EQ(maxSignals, 1);
+  EXPECT_EQ(restoreSignals, 1);
+}
+
+TEST(QTitleBar, TextIconAndRoll) {
+  QWidget host;
+  QTitleBar bar(&host);
+  bar.setText(QStringLiteral("<b>abc</b>"));
+  EXPECT_EQ(host.windowTitle(), QStringLiteral("<b>abc</b>"));
+  auto* label = bar.findChild<QLabel*>(QStringLiteral("TitleContent"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+  EXPECT_TRUE(bar.setIcon(QStringLiteral(":/res/SVG/Error.svg")));
+  EXPECT_FALSE(bar.setIcon(QStringLiteral("NoSuchIcon.png")));
+
+  // Each bar rolls its own title: one character less per tick, then again in full.
+  QTitleBar other(&host);
+  bar.setText(QStringLiteral("abc"));
+  other.setText(QStringLiteral("xyz"));
+  bar.setTitleRoll();
+  other.setTitleRoll();
+  auto* otherLabel = other.findChild<QLabel*>(QStringLiteral("TitleContent"));
+  QStringList seen;
+  QString last;
+  QElapsedTimer t;
+  t.start();
+  while (seen.size() < 5 && t.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (label->text() != last || seen.isEmpty()) {
+      last = label->text();
+      seen << last;
+      EXPECT_EQ(otherLabel->text().size(), last.size());
+    }
+  }
+  ASSERT_GE(seen.size(), 5);
+  const QStringList expected{"abc", "bc", "c", "", "abc"};
+  // The first tick may come before or after the first sample.
+  const int start = seen.first() == "abc" ? 0 : 1;
+  for (int i = 0; i + start < expected.size() && i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], expected[i + start]);
+}
+
+TEST(ZWDialog, FlagsAreAddedNotReplaced) {
+  QWidget host;
+  ZWDialog dlg(&host);
+  EXPECT_TRUE(dlg.isWindow());
+  EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(dlg.windowType(), Qt::Dialog);
+  ASSERT_TRUE(dlg.m_pTitleBar);
+  EXPECT_EQ(dlg.m_pTitleBar->pos(), QPoint(0, 0));
+  EXPECT_EQ(dlg.m_pTitleBar->buttonType(), MIN_BUTTON);
+}
+
+TEST(ZWDialog, CenterGeometry) {
+  struct Case {
+    QRect area;
+    float wf, hf;
+    QRect expected;
+  } cases[] = {
+      {QRect(0, 0, 1920, 1040), 0.8f, 0.9f, QRect(192, 34, 1536, 936)},
+      {QRect(0, 0, 1920, 1040), 1.0f, 1.0f, QRect(36, 0, 1848, 1040)},
+      // A task bar at the top: the work area's origin counts.
+      {QRect(0, 40, 1920, 1040), 0.8f, 0.9f, QRect(192, 74, 1536, 936)},
+      {QRect(1920, 0, 1280, 1000), 0.5f, 0.5f, QRect(1920 + 320, 166, 640, 500)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ZWDialog::CenterRect(c.area, c.wf, c.hf), c.expected) << c.area.y();
+
+  ZWDialog dlg;
+  dlg.Center(0.8f, 0.9f);
+  EXPECT_EQ(dlg.geometry(), ZWDialog::CenterRect(WorkArea(), 0.8f, 0.9f));
+}
+
+TEST(ZWDialog, MaximiseRestoreAndMinimise) {
+  ZWDialog dlg;
+  dlg.setButtonType(MIN_MAX_BUTTON);
+  dlg.setGeometry(100, 120, 300, 200);
+  dlg.show();
+  ProcessEvents();
+  const QRect before = dlg.geometry();
+  // Restore before any maximise leaves the window alone.
+  dlg.onButtonRestoreClicked();
+  EXPECT_EQ(dlg.geometry(), before);
+
+  Btn(&dlg, "ButtonMax")->click();
+  ProcessEvents();
+  EXPECT_EQ(dlg.geometry(), WorkArea().adjusted(-3, -3, 3, 3));
+  EXPECT_FALSE(dlg.isFullScreen());
+  Btn(&dlg, "ButtonRestore")->click();
+  ProcessEvents();
+  EXPECT_EQ(dlg.geometry().size(), before.size());
+
+  ZWDialog tool;
+  tool.setWindowFlags(tool.windowFlags() | Qt::Tool);
+  tool.show();
+  ProcessEvents();
+  Btn(&tool, "ButtonMin")->click();
+  EXPECT_FALSE(tool.isVisible());
+}
+
+TEST(ZWDialog, ShowAndCloseWays) {
+  struct Case {
+    const char* how;
+    bool accepted;
+  } cases[] = {{"accept", true}, {"reject", false}, {"escape", false}, {"close", false}};
+  for (const Case& c : cases) {
+    ZWDialog dlg;
+    const std::string how = c.how;
+    WhenModal([how](QWidget* w) {
+      auto* d = qobject_cast<QDialog*>(w);
+      if (how == "accept") d->accept();
+      if (how == "reject") d->reject();
+      if (how == "escape") PressEscape(w);
+      if (how == "close") ClickTitleClose(w);
+    });
+    EXPECT_EQ(dlg.Show(), c.accepted) << c.how;
+  }
+}
+
+TEST(ZWDialog, DoModalDisablesHost) {
+  QWidget host;
+  host.show();
+  const HWND h = jxplatform::WindowHandle(&host);
+  ASSERT_TRUE(h);
+  for (int accept = 0; accept < 2; ++accept) {
+    ZWDialog dlg;
+    bool hostEnabledDuring = true;
+    WhenModal([&, accept](QWidget* w) {
+      hostEnabledDuring = host.isEnabled();
+      auto* d = qobject_cast<QDialog*>(w);
+      accept ? d->accept() : d->reject();
+    });
+    EXPECT_EQ(dlg.DoModal(h), accept);
+    EXPECT_FALSE(hostEnabledDuring);
+    EXPECT_TRUE(host.isEnabled());
+    EXPECT_EQ(dlg.NativeParent(), h);
+    ASSERT_TRUE(dlg.windowHandle());
+    EXPECT_EQ(dlg.windowHandle()->transientParent(), host.windowHandle());
+  }
+  // A null parent is a plain exec.
+  ZWDialog plain;
+  WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+  EXPECT_EQ(plain.DoModal(nullptr), 1);
+  EXPECT_TRUE(host.isEnabled());
+}
+
+TEST(ZWDialog, SetTitleFromAnotherThread) {
+  ZWDialog dlg;
+  std::thread worker([&dlg] { emit dlg.setTitle(QStringLiteral("from worker")); });
+  worker.join();
+  EXPECT_NE(dlg.windowTitle(), QStringLiteral("from worker"));  // queued, not yet run
+  ProcessEvents();
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("from worker"));
+  EXPECT_EQ(dlg.m_pTitleBar->titleText(), QStringLiteral("from worker"));
+}
+
+TEST(ZWDialog, LayoutStaysBelowTitleBar) {
+  ZWDialog dlg;
+  auto* layout = new QVBoxLayout;
+  auto* label = new QLabel(QStringLiteral("content"));
+  layout->addWidget(label);
+  dlg.setLayout(layout);
+  dlg.resize(300, 200);
+  dlg.show();
+  ProcessEvents();
+  const int h = dlg.m_pTitleBar->titleHeight();
+  EXPECT_GE(label->y(), h);
+  EXPECT_EQ(dlg.m_pTitleBar->width(), dlg.width());
+}
+
+TEST(ZWDialog, Expand) {
+  ZWDialog dlg;
+  dlg.resize(400, 300);
+  auto* marker = new QWidget(&dlg);
+  marker->setGeometry(10, 100, 50, 20);
+  dlg.HideExpand();  // without a marker: nothing
+  EXPECT_EQ(dlg.height(), 300);
+  dlg.SetExpandButton(marker);
+  dlg.ToggleExpand();  // full height: collapses to marker bottom + height
+  EXPECT_EQ(dlg.height(), 20 + 119);
+  EXPECT_FALSE(dlg.IsExpanded());
+  dlg.ToggleExpand();
+  EXPECT_EQ(dlg.height(), 300);
+  EXPECT_TRUE(dlg.IsExpanded());
+}
+
+TEST(ZWMainWindow, ExecResultAndClose) {
+  struct Win : ZWMainWindow {
+    bool setResult = false;
+    void closeEvent(QCloseEvent* e) override {
+      if (setResult) m_bResult = true;
+      ZWMainWindow::closeEvent(e);
+    }
+  };
+  for (int set = 0; set < 2; ++set) {
+    Win w;
+    w.setCentralWidget(new QWidget);
+    w.setResult = set;
+    EXPECT_EQ(w.m_pTitleBar->buttonType(), MIN_MAX_BUTTON);
+    WhenModal([](QWidget* m) { ClickTitleClose(m); });
+    EXPECT_EQ(w.exec(true), bool(set));
+    EXPECT_EQ(w.geometry(), ZWDialog::CenterRect(WorkArea(), 0.8f, 0.9f));
+  }
+}
+
+namespace {
+// Presses the bar, moves the mouse by delta and releases.
+void Drag(QTitleBar* bar, QPoint delta) {
+  const QPoint local(bar->width() / 2, bar->height() / 2);
+  const QPoint global = bar->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(bar, &press);
+  QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &release);
+}
+}  // namespace
+
+TEST(ZWMainWindow, MaximiseStopsDrag) {
+  ZWMainWindow w;
+  w.setCentralWidget(new QWidget);
+  w.setGeometry(50, 60, 400, 300);
+  w.show();
+  ProcessEvents();
+  Drag(w.TitleBar(), QPoint(30, 20));
+  ProcessEvents();
+  EXPECT_EQ(w.pos(), QPoint(80, 80));
+  w.setGeometry(50, 60, 400, 300);
+  ProcessEvents();
+  Btn(&w, "ButtonMax")->click();
+  ProcessEvents();
+  EXPECT_EQ(w.geometry(), WorkArea().adjusted(-3, -3, 3, 3));
+  EXPECT_FALSE(Btn(&w, "ButtonRestore")->isHidden());
+  const QPoint maxPos = w.pos();
+  Drag(w.TitleBar(), QPoint(30, 20));  // a maximised window stays put
+  ProcessEvents();
+  EXPECT_EQ(w.pos(), maxPos);
+  Btn(&w, "ButtonRestore")->click();
+  ProcessEvents();
+  EXPECT_EQ(w.geometry(), QRect(50, 60, 400, 300));
+}

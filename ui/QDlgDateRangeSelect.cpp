@@ -1,0 +1,47 @@
+#include "QDlgDateRangeSelect.h"
+
+#include <utility>
+
+#include "private/UiCore.h"
+#include "ui_QDlgDateRangeSelect.h"
+
+QDlgDateRangeSelect::QDlgDateRangeSelect(QWidget* parent)
+    : ZWDialog(parent), ui(new Ui::QDlgDateRangeSelect) {
+  ui->setupUi(this);
+  KeepFormBelowTitleBar();
+  ui->labelStart->setText(jxui::Tr("Start Date"));
+  ui->checkBoxEndDate->setText(jxui::Tr("End Date"));
+}
+
+QDlgDateRangeSelect::~QDlgDateRangeSelect() = default;
+
+void QDlgDateRangeSelect::SelectDate(QDate& start, QDate& end) {
+  if (start.isValid()) {
+    m_StartDate = start;
+    ui->calendarStart->setSelectedDate(start);
+  }
+  if (end.isValid()) {
+    m_EndDate = end;
+    ui->calendarEnd->setSelectedDate(end);
+  }
+}
+
+void QDlgDateRangeSelect::on_checkBoxEndDate_stateChanged(int state) {
+  ui->calendarEnd->setEnabled(state == Qt::Checked);
+}
+
+void QDlgDateRangeSelect::on_QDlgDateRangeSelect_accepted() {
+  m_StartDate = ui->calendarStart->selectedDate();
+  m_EndDate = ui->checkBoxEndDate->isChecked() ? ui->calendarEnd->selectedDate() : m_StartDate;
+  // A range picked back to front is still the same range.
+  if (m_EndDate < m_StartDate) std::swap(m_StartDate, m_EndDate);
+}
+
+bool SelectDate(QDate& start, QDate& end) {
+  QDlgDateRangeSelect dlg;
+  dlg.SelectDate(start, end);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  start = dlg.m_StartDate;
+  end = dlg.m_EndDate;
+  return true;
+}

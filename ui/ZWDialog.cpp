@@ -1,0 +1,189 @@
+#include "ZWDialog.h"
+
+#include <QGuiApplication>
+#include <climits>
+#include <QLayout>
+#include <QPainter>
+#include <QScreen>
+
+#include "private/UiCore.h"
+
+ZWDialog::ZWDialog(QWidget* parent) : QDialog(parent) {
+  // Added to the dialog's own flags: a dialog given a Qt parent stays a window of its own.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  m_hParent = HWND();
+  winId();
+  m_bBorder = jxui::AddBorderStyle(this);
+  connect(this, &ZWDialog::setTitle, this, &ZWDialog::onSetTitle, Qt::AutoConnection);
+  initTitleBar();
+  setStyleSheet(QString::fromLatin1(jxui::DisabledButtonStyleSheet()));
+  m_bExpanded = false;
+}
+
+ZWDialog::~ZWDialog() = default;
+
+void ZWDialog::initTitleBar() {
+  m_pTitleBar = new QTitleBar(this);
+  m_pTitleBar->move(0, 0);
+  m_pTitleBar->setButtonType(MIN_BUTTON);
+  m_pTitleBar->setIcon(jxui::AppIconPath());
+  connect(m_pTitleBar, &QTitleBar::signalButtonMinClicked, this, &ZWDialog::onButtonMinClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonRestoreClicked, this,
+          &ZWDialog::onButtonRestoreClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this, &ZWDialog::onButtonMaxClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this,
+          &ZWDialog::onButtonCloseClicked);
+}
+
+void ZWDialog::OnClose() { close(); }
+
+bool ZWDialog::setIcon(const QString& name) { return m_pTitleBar && m_pTitleBar->setIcon(name); }
+
+int ZWDialog::DoModal(HWND parent) {
+  const HWND self = jxplatform::WindowHandle(this);
+  m_hParent = parent;
+  if (!parent) return exec();
+
+  jxplatform::SetTransientParent(this, parent);
+  // Disabling a Qt ancestor of this dialog would disable the dialog too; the modal run
+  // blocks such a host anyway.
+  QWidget* host = jxplatform::FindWindowWidget(parent);
+  const bool disableHost = host && !host->window()->isAncestorOf(this);
+  if (disableHost) jxplatform::EnableNativeWindow(parent, false);
+  const int result = exec();
+  if (disableHost) jxplatform::EnableNativeWindow(parent, true);
+  if (jxplatform::ActiveNativeWindow() != self) jxplatform::ActivateNativeWindow(parent);
+  return result;
+}
+
+bool ZWDialog::Show() {
+  winId();
+  m_hParent = HWND();
+  return exec() != 0;
+}
+
+QRect ZWDialog::CenterRect(const QRect& area, float widthFactor, float heightFactor) {
+  const int h = static_cast<int>(static_cast<float>(area.height()) * heightFactor);
+  const int w = qMin(static_cast<int>(static_cast<float>(area.width()) * widthFactor), h * 16 / 9);
+  const int x = (area.width() - w) / 2;
+  const int y = (area.height() - h) / 3;
+  return QRect(area.x() + x, area.y() + y, w, h);
+}
+
+void ZWDialog::Center(float widthFactor, float heightFactor) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  setGeometry(CenterRect(screen->availableGeometry(), widthFactor, heightFactor));
+}
+
+void ShowMaxAvailable(QWidget* widget) {
+  if (!widget) return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen) widget->setGeometry(screen->availableGeometry());
+  widget->showNormal();
+}
+
+void ZWDialog::ShowMaxAvailable() { ::ShowMaxAvailable(this); }
+
+void ZWDialog::setLayout(QLayout* layout) {
+  if (!layout) return;
+  QWidget::setLayout(layout);  // a form's layout is already installed: nothing happens then
+  const int h = m_pTitleBar ? m_pTitleBar->titleHeight() : 0;
+  layout->setContentsMargins(h / 2, h / 2 + h, h / 2, h / 2);
+  if (m_pTitleBar) m_pTitleBar->raise();
+}
+
+void ZWDialog::KeepFormBelowTitleBar() {
+  if (!m_pTitleBar) return;
+  const int barHeight = m_pTitleBar->titleHeight();
+  int top = INT_MAX;
+  const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* w : children) {
+    if (w == m_pTitleBar || w->isWindow()) continue;
+    top = qMin(top, w->y());
+  }
+  const int gap = 4;
+  if (top == INT_MAX || top >= barHeight + gap) {
+    m_pTitleBar->raise();
+    return;
+  }
+  const int shift = barHeight + gap - top;
+  for (QWidget* w : children) {
+    if (w == m_pTitleBar || w->isWindow()) continue;
+    w->move(w->x(), w->y() + shift);
+  }
+  if (minimumHeight() > 0 && minimumHeight() == maximumHeight())
+    setFixedHeight(height() + shift);
+  else
+    resize(width(), height() + shift);
+  m_pTitleBar->raise();
+}
+
+void ZWDialog::setButtonType(ButtonType type) {
+  if (m_pTitleBar) m_pTitleBar->setButtonType(type);
+}
+
+void ZWDialog::onSetTitle(QString text) {
+  if (m_pTitleBar) m_pTitleBar->setText(text);
+}
+
+void ZWDialog::onButtonMinClicked() {
+  if ((windowFlags() & Qt::Tool) == Qt::Tool)
+    hide();
+  else
+    showMinimized();
+}
+
+void ZWDialog::onButtonRestoreClicked() {
+  if (!m_pTitleBar) return;
+  QPoint pos;
+  QSize size;
+  m_pTitleBar->getRestoreInfo(pos, size);
+  // Nothing was saved yet (restore before any maximise): leave the window as it is.
+  if (!size.isValid()) return;
+  setGeometry(QRect(pos, size));
+}
+
+void ZWDialog::onButtonMaxClicked() {
+  if (m_pTitleBar) m_pTitleBar->saveRestoreInfo(pos(), QSize(width(), height()));
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  setGeometry(screen->availableGeometry().adjusted(-3, -3, 3, 3));
+}
+
+void ZWDialog::onButtonCloseClicked() { OnClose(); }
+
+void ZWDialog::SetExpandButton(QWidget* marker) {
+  m_pExpandMarker = marker;
+  m_FullSize = QSize(width(), height());
+}
+
+void ZWDialog::ShowExpand() {
+  if (!m_FullSize.isValid()) return;
+  setFixedSize(m_FullSize);
+  m_bExpanded = true;
+}
+
+void ZWDialog::HideExpand() {
+  if (!m_pExpandMarker || !m_FullSize.isValid()) return;
+  const QRect m = m_pExpandMarker->geometry();
+  setFixedSize(m_FullSize.width(), m.height() + m.bottom());
+  m_bExpanded = false;
+}
+
+void ZWDialog::ToggleExpand() {
+  if (!m_pExpandMarker || !m_FullSize.isValid()) return;
+  if (height() >= m_FullSize.height())
+    HideExpand();
+  else
+    ShowExpand();
+}
+
+void ZWDialog::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!m_bBorder) return;
+  // The thin native border a window manager would draw, painted by the window itself.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,123 @@
+#include "ZWMainWindow.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPainter>
+#include <QScreen>
+
+#include "ZWDialog.h"
+#include "private/UiCore.h"
+
+ZWMainWindow::ZWMainWindow(QWidget* parent) : QMainWindow(parent) {
+  // Added to the window's own flags: a window given a Qt parent stays a window.
+  setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+  winId();
+  m_bBorder = jxui::AddBorderStyle(this);
+  initTitleBar();
+  setStyleSheet(QString::fromLatin1(jxui::DisabledButtonStyleSheet()));
+}
+
+ZWMainWindow::~ZWMainWindow() = default;
+
+void ZWMainWindow::initTitleBar() {
+  m_pTitleBar = new QTitleBar(this);
+  m_pTitleBar->move(0, 0);
+  m_pTitleBar->setButtonType(MIN_MAX_BUTTON);
+  m_pTitleBar->setIcon(jxui::AppIconPath());
+  connect(m_pTitleBar, &QTitleBar::signalButtonMinClicked, this,
+          &ZWMainWindow::onButtonMinClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonRestoreClicked, this,
+          &ZWMainWindow::onButtonRestoreClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this,
+          &ZWMainWindow::onButtonMaxClicked);
+  // Queued: the window closes only after the button's click has been handled.
+  connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this,
+          &ZWMainWindow::onButtonCloseClicked, Qt::QueuedConnection);
+}
+
+bool ZWMainWindow::setIcon(const QString& name) {
+  return m_pTitleBar && m_pTitleBar->setIcon(name);
+}
+
+QScreen* ZWMainWindow::currentScreen() const {
+  QScreen* screen = QGuiApplication::screenAt(geometry().topLeft());
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void ZWMainWindow::ShowCenter(float widthFactor, float heightFactor) {
+  if (QScreen* screen = currentScreen())
+    setGeometry(ZWDialog::CenterRect(screen->availableGeometry(), widthFactor, heightFactor));
+  showNormal();
+}
+
+void ZWMainWindow::ShowMaxAvailable() {
+  QScreen* screen = QGuiApplication::screenAt(geometry().topLeft());
+  if (screen) setGeometry(screen->availableGeometry());
+  showNormal();
+}
+
+bool ZWMainWindow::exec(bool center) {
+  setWindowModality(Qt::ApplicationModal);
+  if (center)
+    ShowCenter(0.8f, 0.9f);
+  else
+    showNormal();
+  QEventLoop loop;
+  connect(this, &ZWMainWindow::CloseWindow, &loop, &QEventLoop::quit);
+  loop.exec();
+  return m_bResult;
+}
+
+void ZWMainWindow::setLayout(QLayout* layout) {
+  QWidget* central = centralWidget();
+  if (!layout || !central) return;
+  central->setLayout(layout);
+  const int h = m_pTitleBar ? m_pTitleBar->titleHeight() : 0;
+  layout->setContentsMargins(h / 2, h / 2 + h, h / 2, h / 2);
+  if (m_pTitleBar) m_pTitleBar->raise();
+}
+
+void ZWMainWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit CloseWindow();
+}
+
+void ZWMainWindow::showEvent(QShowEvent* event) {
+  m_bResult = false;
+  QWidget::showEvent(event);
+}
+
+void ZWMainWindow::onButtonMinClicked() {
+  if ((windowFlags() & Qt::Tool) == Qt::Tool)
+    hide();
+  else
+    showMinimized();
+}
+
+void ZWMainWindow::onButtonRestoreClicked() {
+  if (!m_pTitleBar) return;
+  QPoint pos;
+  QSize size;
+  m_pTitleBar->getRestoreInfo(pos, size);
+  if (!size.isValid()) return;  // nothing saved yet
+  setGeometry(QRect(pos, size));
+}
+
+void ZWMainWindow::onButtonMaxClicked() {
+  if (m_pTitleBar) m_pTitleBar->saveRestoreInfo(pos(), QSize(width(), height()));
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  setGeometry(screen->availableGeometry().adjusted(-3, -3, 3, 3));
+}
+
+void ZWMainWindow::onButtonCloseClicked() { close(); }
+
+void ZWMainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (!m_bBorder) return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

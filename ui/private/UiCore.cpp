@@ -1,0 +1,50 @@
+#include "UiCore.h"
+
+#include <QWidget>
+#include <string>
+
+#include "AppFolders.h"
+#include "CJXCore.h"
+#include "CMultiLanguage.h"
+#include "CQtSkin.h"
+#include "NativeWindow.h"
+#include "ShellHelpers.h"
+
+namespace jxui {
+
+QString Tr(const char* english) { return Tr(QString::fromUtf8(english)); }
+
+QString Tr(const QString& english) {
+  const std::wstring w = english.toStdWString();
+  const wchar_t* t = gMultiLanguage.TranslateString(w.c_str());
+  return t ? QString::fromWCharArray(t) : english;
+}
+
+QColor SkinWindowColor() {
+  // Before the first skin change the colour is invalid: use the default (dark) skin's.
+  return gQtSkin.m_WindowColor.isValid() ? gQtSkin.m_WindowColor : QColor(45, 45, 48);
+}
+
+QString SkinTitleBarStyleSheet() { return gQtSkin.GetStyleSheet(); }
+
+QString AppIconPath() { return gJXCore.m_qAppIcon; }
+
+QString AppNameTr() { return gJXCore.m_qAppNameTr; }
+
+bool LanguageIsChinese() { return gMultiLanguage.CmpLanguage(L"Chinese", false); }
+
+QString ModuleFolder() { return QString::fromWCharArray(gJXCore.m_ModuleFolder.c_str()); }
+
+QString LastOpenFolder() { return GetLastOpenFolder(); }
+
+void SetLastOpenFolder(const QString& folder) { ::SetLastOpenFolder(folder); }
+
+bool AddBorderStyle(QWidget* window) {
+  if (!window) return false;
+  constexpr uint32_t kBorder = 0x00800000;  // the thin-border window style
+  const HWND handle = jxplatform::WindowHandle(window);
+  JXModifyStyle(handle, 0, kBorder, 0);
+  return (JXGetStyle(handle) & kBorder) != 0;
+}
+
+}  // namespace jxui

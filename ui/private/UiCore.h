@@ -1,0 +1,41 @@
+#pragma once
+// What the frameless windows and dialogs take from the application core: translated
+// words, the skin's title-bar look, the application's icon and name.
+#include <QColor>
+#include <QString>
+
+namespace jxui {
+
+// The English text translated into the user-interface language (unchanged when the
+// table has no entry).
+QString Tr(const char* english);
+QString Tr(const QString& english);
+
+// The skin's window colour and title-bar style sheet, as they are right now.
+QColor SkinWindowColor();
+QString SkinTitleBarStyleSheet();
+
+// The core's application icon path and translated application name.
+QString AppIconPath();
+QString AppNameTr();
+
+// Whether the user-interface language is one of the Chinese ones.
+bool LanguageIsChinese();
+
+// The host program's folder, without a trailing separator.
+QString ModuleFolder();
+
+}  // namespace jxui
+
+class QWidget;
+namespace jxui {
+// Adds the thin native border style to the widget's window; true when the window now
+// carries it (the frameless windows then paint their 1-pixel border line).
+bool AddBorderStyle(QWidget* window);
+}  // namespace jxui
+
+namespace jxui {
+// The application's last opened folder, and storing a new one (saved in the settings).
+QString LastOpenFolder();
+void SetLastOpenFolder(const QString& folder);
+}  // namespace jxui
