@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cwchar>
+#include <unordered_map>
 
 #include "CodePage.h"
 #include "QFileLayer.h"
@@ -19,8 +20,12 @@ void Trim(const char*& b, const char*& e, bool quotes) {
 }
 
 // ANSI bytes to wide text, at most kItemLimit characters.
+// Every ANSI code page keeps ASCII as it is, so plain ASCII needs no codec.
 std::wstring FromAnsi(const char* b, const char* e) {
   if (b >= e) return std::wstring();
+  const char* p = b;
+  while (p < e && static_cast<unsigned char>(*p) < 0x80) ++p;
+  if (p == e) return std::wstring(b, e);  // e - b <= kItemLimit here
   std::wstring w = jxplatform::AnsiToWString(b, static_cast<int>(e - b));
   if (w.size() > static_cast<size_t>(CINIFile::kItemLimit)) w.resize(CINIFile::kItemLimit);
   return w;
@@ -29,6 +34,15 @@ std::wstring FromAnsi(const char* b, const char* e) {
 // Wide text in the ANSI code page, cut on a character boundary to at most limit bytes.
 QByteArray ToAnsi(const wchar_t* text, int limit) {
   if (limit <= 0 || !text || !*text) return QByteArray();
+  const wchar_t* p = text;
+  while (*p && static_cast<uint32_t>(*p) < 0x80) ++p;
+  if (!*p) {
+    QByteArray ascii;
+    const int n = std::min(static_cast<int>(p - text), limit);
+    ascii.resize(n);
+    for (int i = 0; i < n; ++i) ascii[i] = static_cast<char>(text[i]);
+    return ascii;
+  }
   QByteArray all = jxplatform::WStringToAnsi(text);
   if (all.size() <= limit) return all;
   QByteArray out;
@@ -50,6 +64,14 @@ std::wstring Flatten(const wchar_t* text) {
   for (wchar_t& c : s)
     if (c == L'\r' || c == L'\n') c = L' ';
   return s;
+}
+
+// A section name with ASCII letters folded: the key of the parser's section index.
+std::wstring Folded(const wchar_t* s) {
+  std::wstring f = s ? s : L"";
+  for (wchar_t& c : f)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + (L'a' - L'A'));
+  return f;
 }
 
 bool NeedsQuotes(const wchar_t* v) {
@@ -103,6 +125,9 @@ INI_ENTRY* CINIFile::FindKey(INI_SECTION* section, const wchar_t* key) {
 void CINIFile::Parse() {
   m_strCurSection.Empty();
   INI_SECTION* current = nullptr;  // the record of m_strCurSection, once looked up
+  // The first section of each name, so that a file of many sections parses in linear time.
+  std::unordered_map<std::wstring, INI_SECTION*> index;
+  for (INI_SECTION& s : m_lstSections) index.emplace(Folded(s.name.c_str()), &s);
   for (const char* line : m_lstLines) {
     const char* b = line;
     const char* end = line + std::strlen(line);
@@ -138,11 +163,12 @@ void CINIFile::Parse() {
     if (ve - vb > kItemLimit) ve = vb + kItemLimit;
     Trim(vb, ve, true);
     if (!current) {
-      current = FindSection(m_strCurSection.c_str());
-      if (!current) {
-        current = AddSection(nullptr);
-        current->name = m_strCurSection;
+      INI_SECTION*& slot = index[Folded(m_strCurSection.c_str())];
+      if (!slot) {
+        slot = AddSection(nullptr);
+        slot->name = m_strCurSection;
       }
+      current = slot;
     }
     INI_ENTRY& e = current->entries.AddTail(INI_ENTRY());
     e.key = FromAnsi(kb, ke).c_str();

@@ -320,8 +320,7 @@ int32_t CImageFile::ReadStringZ16(int64_t offset, uint16_t* buffer, int32_t capa
   return ReadStringZ(offset, buffer, capacity, chunk);
 }
 
-int32_t CImageFile::ReadStringZ8(int64_t offset, uint8_t* buffer, int32_t capacity,
-                                 int32_t chunk) {
+int32_t CImageFile::ReadStringZ8(int64_t offset, uint8_t* buffer, int32_t capacity, int32_t chunk) {
   return ReadStringZ(offset, buffer, capacity, chunk);
 }
 

@@ -22,9 +22,9 @@ class JXCORE_EXPORT CPageImage {
   virtual bool WritePage(int64_t pageOffset, const void* buffer);
   virtual int32_t GetType();
 
-  int64_t m_nPageSpan = 0;  // size at the last window reset
-  int64_t m_nWinStart = 0;  // first logical offset of the window
-  int64_t m_nWinEnd = 0;    // logical offset just past the window
+  int64_t m_nPageSpan = 0;        // size at the last window reset
+  int64_t m_nWinStart = 0;        // first logical offset of the window
+  int64_t m_nWinEnd = 0;          // logical offset just past the window
   TString<wchar_t, 8> m_strPath;  // the open disk file; empty in memory mode
 
   CPageImage(const CPageImage&) = delete;
@@ -34,12 +34,12 @@ class JXCORE_EXPORT CPageImage {
 class JXCORE_EXPORT CImageFile : public CPageImage {
  public:
   // Mode word bits (m_nFlags).
-  static constexpr uint32_t kHandedInFile = 0x20000;   // m_pFile is the caller's; Close keeps it
-  static constexpr uint32_t kWritable = 0x40000;       // the disk file is open for writing
-  static constexpr uint32_t kOwnedBuffer = 0x1000000;  // m_pBuffer is freed by Close
-  static constexpr uint32_t kCallerBuffer = 0x2000000; // m_pBuffer belongs to the caller
-  static constexpr int32_t kWindowType = 22;           // GetType after every window reset
-  static constexpr int64_t kMoveStep = 1 << 20;        // DeleteRange moves at most this at once
+  static constexpr uint32_t kHandedInFile = 0x20000;    // m_pFile is the caller's; Close keeps it
+  static constexpr uint32_t kWritable = 0x40000;        // the disk file is open for writing
+  static constexpr uint32_t kOwnedBuffer = 0x1000000;   // m_pBuffer is freed by Close
+  static constexpr uint32_t kCallerBuffer = 0x2000000;  // m_pBuffer belongs to the caller
+  static constexpr int32_t kWindowType = 22;            // GetType after every window reset
+  static constexpr int64_t kMoveStep = 1 << 20;         // DeleteRange moves at most this at once
 
   CImageFile();
   // Frees the path only; derived classes close the store in their own destructors.

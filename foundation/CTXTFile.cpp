@@ -38,10 +38,9 @@ bool CTXTFile::LoadFromBuffer(const char* text, int64_t length) {
 
 int32_t CTXTFile::SetText(const char* text, int64_t length) {
   if (!text || length < 1) return m_lstLines.count;
-  jxlines::Split<char, char>(text, static_cast<size_t>(length), m_szSeparators,
-                             [this](const char* s, size_t n) {
-                               m_lstLines.AddTail(jxlines::CopyText(s, n));
-                             });
+  jxlines::Split<char, char>(
+      text, static_cast<size_t>(length), m_szSeparators,
+      [this](const char* s, size_t n) { m_lstLines.AddTail(jxlines::CopyText(s, n)); });
   return m_lstLines.count;
 }
 

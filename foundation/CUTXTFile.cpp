@@ -118,10 +118,9 @@ int32_t CUTXTFile::SetText(const void* text, int64_t length) {
   std::vector<uint16_t> copy;
   const size_t n = static_cast<size_t>(length / 2);
   const uint16_t* units = Units(text, n, copy);
-  jxlines::Split<uint16_t, wchar_t>(units, n, m_szSeparators,
-                                    [this](const uint16_t* s, size_t k) {
-                                      m_lstLines.AddTail(DecodeLine(s, k));
-                                    });
+  jxlines::Split<uint16_t, wchar_t>(units, n, m_szSeparators, [this](const uint16_t* s, size_t k) {
+    m_lstLines.AddTail(DecodeLine(s, k));
+  });
   return m_lstLines.count;
 }
 
@@ -141,8 +140,7 @@ bool CUTXTFile::SetLineText(int32_t line, int32_t column, const wchar_t* text) {
   return jxlines::SetLineText(m_lstLines, line, column, text);
 }
 
-bool CUTXTFile::ReplaceLineText(int32_t line, int32_t column, const wchar_t* text,
-                                int32_t count) {
+bool CUTXTFile::ReplaceLineText(int32_t line, int32_t column, const wchar_t* text, int32_t count) {
   return jxlines::ReplaceLineText(m_lstLines, line, column, text, count,
                                   static_cast<const wchar_t*>(m_szSeparators));
 }

@@ -25,43 +25,56 @@ constexpr int kS[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 
 
 }  // namespace
 
+// One step: a = b + ((a + f(b, c, d) + x[k] + t) <<< s).
+#define JX_MD5_STEP(f, a, b, c, d, k, t, s) \
+  a += f(b, c, d) + x[k] + (t);             \
+  a = Rotl(a, s) + b
+
+#define JX_MD5_F(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
+#define JX_MD5_G(b, c, d) ((c) ^ ((d) & ((b) ^ (c))))
+#define JX_MD5_H(b, c, d) ((b) ^ (c) ^ (d))
+#define JX_MD5_I(b, c, d) ((c) ^ ((b) | ~(d)))
+
 void MD5Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t x[16];
   for (int i = 0; i < 16; ++i) x[i] = Load32(block + 4 * i);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t f;
-    int g;
-    const int round = i / 16;
-    switch (round) {
-      case 0:
-        f = (b & c) | (~b & d);
-        g = i;
-        break;
-      case 1:
-        f = (d & b) | (~d & c);
-        g = (5 * i + 1) & 15;
-        break;
-      case 2:
-        f = b ^ c ^ d;
-        g = (3 * i + 5) & 15;
-        break;
-      default:
-        f = c ^ (b | ~d);
-        g = (7 * i) & 15;
-        break;
-    }
-    const uint32_t next = b + Rotl(a + f + kT[i] + x[g], kS[round][i & 3]);
-    a = d;
-    d = c;
-    c = b;
-    b = next;
+  // Round 1: k = i; round 2: k = 5i + 1; round 3: k = 3i + 5; round 4: k = 7i (mod 16).
+  for (int i = 0; i < 16; i += 4) {
+    JX_MD5_STEP(JX_MD5_F, a, b, c, d, i, kT[i], kS[0][0]);
+    JX_MD5_STEP(JX_MD5_F, d, a, b, c, i + 1, kT[i + 1], kS[0][1]);
+    JX_MD5_STEP(JX_MD5_F, c, d, a, b, i + 2, kT[i + 2], kS[0][2]);
+    JX_MD5_STEP(JX_MD5_F, b, c, d, a, i + 3, kT[i + 3], kS[0][3]);
+  }
+  for (int i = 16; i < 32; i += 4) {
+    JX_MD5_STEP(JX_MD5_G, a, b, c, d, (5 * i + 1) & 15, kT[i], kS[1][0]);
+    JX_MD5_STEP(JX_MD5_G, d, a, b, c, (5 * i + 6) & 15, kT[i + 1], kS[1][1]);
+    JX_MD5_STEP(JX_MD5_G, c, d, a, b, (5 * i + 11) & 15, kT[i + 2], kS[1][2]);
+    JX_MD5_STEP(JX_MD5_G, b, c, d, a, (5 * i + 16) & 15, kT[i + 3], kS[1][3]);
+  }
+  for (int i = 32; i < 48; i += 4) {
+    JX_MD5_STEP(JX_MD5_H, a, b, c, d, (3 * i + 5) & 15, kT[i], kS[2][0]);
+    JX_MD5_STEP(JX_MD5_H, d, a, b, c, (3 * i + 8) & 15, kT[i + 1], kS[2][1]);
+    JX_MD5_STEP(JX_MD5_H, c, d, a, b, (3 * i + 11) & 15, kT[i + 2], kS[2][2]);
+    JX_MD5_STEP(JX_MD5_H, b, c, d, a, (3 * i + 14) & 15, kT[i + 3], kS[2][3]);
+  }
+  for (int i = 48; i < 64; i += 4) {
+    JX_MD5_STEP(JX_MD5_I, a, b, c, d, (7 * i) & 15, kT[i], kS[3][0]);
+    JX_MD5_STEP(JX_MD5_I, d, a, b, c, (7 * i + 7) & 15, kT[i + 1], kS[3][1]);
+    JX_MD5_STEP(JX_MD5_I, c, d, a, b, (7 * i + 14) & 15, kT[i + 2], kS[3][2]);
+    JX_MD5_STEP(JX_MD5_I, b, c, d, a, (7 * i + 21) & 15, kT[i + 3], kS[3][3]);
   }
   state[0] += a;
   state[1] += b;
   state[2] += c;
   state[3] += d;
 }
+
+#undef JX_MD5_STEP
+#undef JX_MD5_F
+#undef JX_MD5_G
+#undef JX_MD5_H
+#undef JX_MD5_I
 
 void MD5Init(MD5State* ctx) {
   ctx->state[0] = 0x67452301;

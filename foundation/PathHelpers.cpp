@@ -93,8 +93,8 @@ int32_t EnumFolder(const QString& folder, const QString& pattern, PFN_ENUM_FOLDE
         }
       }
       if (recurse && r == 0) {
-        count += EnumFolder(full, pattern, callback, context, recurse, stop, reportFolders,
-                            nullptr);
+        count +=
+            EnumFolder(full, pattern, callback, context, recurse, stop, reportFolders, nullptr);
         if (*stop == 1) break;
       }
       continue;
@@ -152,8 +152,8 @@ void GetTempPathStr(TString<wchar_t, 8>& str) {
   const QString temp = base + QStringLiteral("/Temp/");
   if (!QFileInfo(temp).isDir()) {
     QDir().mkpath(temp);
-    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(temp,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   str = ToW(temp).c_str();
 }
@@ -274,6 +274,8 @@ bool FolderFindNext(FOLDER_FIND_RECORD& record) {
   ++record.hFind;
   return true;
 }
+
+FOLDER_FIND_RECORD::~FOLDER_FIND_RECORD() { delete pFindData; }
 
 bool FolderFindClose(FOLDER_FIND_RECORD& record) {
   delete record.pFindData;

@@ -41,6 +41,11 @@ struct JXCORE_EXPORT FOLDER_FIND_RECORD {
   intptr_t hFind = 0;  // index of the next entry
   FolderFindData* pFindData = nullptr;
   uint64_t nSize = 0;
+
+  FOLDER_FIND_RECORD() = default;
+  ~FOLDER_FIND_RECORD();  // frees a listing that was not closed
+  FOLDER_FIND_RECORD(const FOLDER_FIND_RECORD&) = delete;
+  FOLDER_FIND_RECORD& operator=(const FOLDER_FIND_RECORD&) = delete;
 };
 
 // Callback of EnumFolderFiles: 0 = counted (a folder: also entered), 1 = stop the whole scan,

@@ -1,6 +1,7 @@
 #include "PictureLoaders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 
 #include "TextFormat.h"
@@ -14,7 +15,10 @@ QString Name(const char* name) {
 }  // namespace
 
 bool JXCore_LoadQIcon(QIcon& icon, const char* name) {
-  icon.addFile(Name(name), QSize(), QIcon::Normal, QIcon::Off);
+  // Qt would add a missing file as an entry that draws nothing, and the icon would no longer
+  // count as null.
+  const QString file = Name(name);
+  if (QFileInfo::exists(file)) icon.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
   return !icon.isNull();
 }
 

@@ -15,7 +15,8 @@ bool OpenQFile(const wchar_t* path, QFile** file, uint32_t mode) {
   if (file) *file = nullptr;
   const QString name = WidePathToQString(path);
   if (name.isEmpty() || !file) return false;
-  QIODevice::OpenMode qmode = QIODevice::ReadOnly;
+  // Unbuffered: a write that does not reach the file shows in the write's own result.
+  QIODevice::OpenMode qmode = QIODevice::ReadOnly | QIODevice::Unbuffered;
   if (mode & QFILE_MODE_WRITE) qmode |= QIODevice::WriteOnly;
   if (mode & QFILE_MODE_CREATE) qmode |= QIODevice::ReadWrite | QIODevice::Truncate;
   if (mode & QFILE_MODE_NEW_ONLY) qmode |= QIODevice::NewOnly | QIODevice::ReadWrite;
@@ -79,7 +80,9 @@ bool WriteWholeFile(const wchar_t* path, const void* buffer, int64_t count) {
   const QString name = WidePathToQString(path);
   if (name.isEmpty() || count < 0 || (count > 0 && !buffer)) return false;
   QSaveFile f(name);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  // Unbuffered, so that a write the file system cuts short shows in write()'s result: a
+  // buffered QSaveFile can report a cut final flush as a successful commit.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (count > 0 && f.write(static_cast<const char*>(buffer), count) != count) {
     f.cancelWriting();
     return false;

@@ -11,9 +11,9 @@ class QFile;
 // Own open-mode bits of OpenQFile (read access is always included).
 enum : uint32_t {
   QFILE_MODE_READ = 1,
-  QFILE_MODE_WRITE = 2,      // ReadWrite
-  QFILE_MODE_CREATE = 4,     // ReadWrite and Truncate, created when missing
-  QFILE_MODE_NEW_ONLY = 8,   // ReadWrite, fails when the file exists
+  QFILE_MODE_WRITE = 2,     // ReadWrite
+  QFILE_MODE_CREATE = 4,    // ReadWrite and Truncate, created when missing
+  QFILE_MODE_NEW_ONLY = 8,  // ReadWrite, fails when the file exists
   QFILE_MODE_IGNORED = 0x10000,
 };
 

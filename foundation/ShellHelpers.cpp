@@ -32,8 +32,6 @@ const GUID FOLDERID_Music = {
     0x4BD8D571, 0x6D19, 0x48D3, {0xBE, 0x97, 0x42, 0x22, 0x20, 0x08, 0x0E, 0x43}};
 const GUID FOLDERID_Videos = {
     0x18989B1D, 0x99B5, 0x455B, {0x84, 0x1C, 0xAB, 0x7C, 0x74, 0xE4, 0xDD, 0xFC}};
-const GUID FOLDERID_Templates = {
-    0xA63293E8, 0x664E, 0x48DB, {0xA0, 0x79, 0xDF, 0x75, 0x9E, 0x05, 0x09, 0xF7}};
 const GUID FOLDERID_Profile = {
     0x5E6C858F, 0x0E22, 0x4760, {0x9A, 0xFE, 0xEA, 0x33, 0x17, 0xB6, 0x71, 0x73}};
 const GUID FOLDERID_RoamingAppData = {
@@ -72,13 +70,14 @@ QImage CachedThumbnail(const QFileInfo& file) {
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/thumbnails/";
   const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
   for (const char* size : {"normal", "large", "x-large", "xx-large"}) {
+    // The keys hold "::", which QImageReader::text() cannot look up: read the image first.
     QImageReader reader(cache + QLatin1String(size) + QLatin1Char('/') + name, "png");
     if (!reader.canRead()) continue;
-    if (reader.text(QStringLiteral("Thumb::MTime")) != mtime) continue;
-    const QString thumbUri = reader.text(QStringLiteral("Thumb::URI"));
-    if (!thumbUri.isEmpty() && thumbUri != QString::fromUtf8(uri)) continue;
     QImage image = reader.read();
-    if (!image.isNull()) return image;
+    if (image.isNull() || image.text(QStringLiteral("Thumb::MTime")) != mtime) continue;
+    const QString thumbUri = image.text(QStringLiteral("Thumb::URI"));
+    if (!thumbUri.isEmpty() && thumbUri != QString::fromUtf8(uri)) continue;
+    return image;
   }
   return QImage();
 }
@@ -142,7 +141,6 @@ TString<wchar_t, 8> GetKnownFolder(const GUID& id) {
       {&FOLDERID_Pictures, QStandardPaths::PicturesLocation},
       {&FOLDERID_Music, QStandardPaths::MusicLocation},
       {&FOLDERID_Videos, QStandardPaths::MoviesLocation},
-      {&FOLDERID_Templates, QStandardPaths::TemplatesLocation},
       {&FOLDERID_Profile, QStandardPaths::HomeLocation},
       {&FOLDERID_RoamingAppData, QStandardPaths::GenericDataLocation},
       {&FOLDERID_LocalAppData, QStandardPaths::GenericDataLocation},

@@ -25,7 +25,6 @@ JXCORE_EXPORT extern const GUID FOLDERID_Desktop;
 JXCORE_EXPORT extern const GUID FOLDERID_Pictures;
 JXCORE_EXPORT extern const GUID FOLDERID_Music;
 JXCORE_EXPORT extern const GUID FOLDERID_Videos;
-JXCORE_EXPORT extern const GUID FOLDERID_Templates;
 JXCORE_EXPORT extern const GUID FOLDERID_Profile;
 JXCORE_EXPORT extern const GUID FOLDERID_RoamingAppData;
 JXCORE_EXPORT extern const GUID FOLDERID_LocalAppData;

@@ -32,9 +32,9 @@ class TList : public TListNode {
  public:
   using Node = TListElem<T>;
 
-  TListNode* head;     // the sentinel: this list
-  int32_t count;       // number of elements
-  int32_t cursorIndex; // index of the cached position, -1 when none
+  TListNode* head;      // the sentinel: this list
+  int32_t count;        // number of elements
+  int32_t cursorIndex;  // index of the cached position, -1 when none
   TListNode* cursorNode;
 
   TList() { Reset(); }
@@ -86,10 +86,18 @@ class TList : public TListNode {
     using pointer = V*;
     using reference = V&;
     explicit Iter(N* n) : n_(n) {}
-    V& operator*() const { return static_cast<std::conditional_t<std::is_const_v<V>, const Node*, Node*>>(n_)->data; }
+    V& operator*() const {
+      return static_cast<std::conditional_t<std::is_const_v<V>, const Node*, Node*>>(n_)->data;
+    }
     V* operator->() const { return &**this; }
-    Iter& operator++() { n_ = n_->next; return *this; }
-    Iter& operator--() { n_ = n_->prev; return *this; }
+    Iter& operator++() {
+      n_ = n_->next;
+      return *this;
+    }
+    Iter& operator--() {
+      n_ = n_->prev;
+      return *this;
+    }
     bool operator==(const Iter& o) const { return n_ == o.n_; }
     bool operator!=(const Iter& o) const { return n_ != o.n_; }
     N* node() const { return n_; }

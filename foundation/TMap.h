@@ -387,10 +387,8 @@ TMapNodeBase* TMap<K, V>::Erase(TMapNodeBase* z) {
   TMapNodeBase* following = Next(z);
 
   // Keep the head's ends right: z has at most one child when it is the leftmost or rightmost.
-  if (z == headNode.left)
-    headNode.left = z->right != head ? Minimum(z->right) : z->parent;
-  if (z == headNode.right)
-    headNode.right = z->left != head ? Maximum(z->left) : z->parent;
+  if (z == headNode.left) headNode.left = z->right != head ? Minimum(z->right) : z->parent;
+  if (z == headNode.right) headNode.right = z->left != head ? Maximum(z->left) : z->parent;
 
   TMapNodeBase* x;
   int32_t removedColour = z->colour;

@@ -41,20 +41,23 @@ inline auto FoldUnit(T c, bool fold) {
   return CompareUnit(c);
 }
 
+template <bool Fold, typename T>
+inline int CompareImpl(const T* a, const T* b) {
+  for (;; ++a, ++b) {
+    const auto ca = FoldUnit(*a, Fold);
+    const auto cb = FoldUnit(*b, Fold);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (*a == 0) return 0;
+  }
+}
+
 // <0, 0, >0 like strcmp; null pointers read as the empty text.
 template <typename T>
 inline int Compare(const T* a, const T* b, bool fold) {
   static const T zero = 0;
   if (!a) a = &zero;
   if (!b) b = &zero;
-  for (;;) {
-    const auto ca = FoldUnit(*a, fold);
-    const auto cb = FoldUnit(*b, fold);
-    if (ca != cb) return ca < cb ? -1 : 1;
-    if (*a == 0) return 0;
-    ++a;
-    ++b;
-  }
+  return fold ? CompareImpl<true>(a, b) : CompareImpl<false>(a, b);
 }
 }  // namespace jxstr
 
@@ -64,9 +67,9 @@ class JXCORE_EXPORT TString {
   static_assert(N > 0, "allocation step must be positive");
   using CharType = T;
   static constexpr int kStep = N;
-  static constexpr uint32_t kNoCase = 1u;    // flags bit 0: compare without regard to ASCII case
-  static constexpr uint32_t kReserved = 2u;  // flags bit 1: cleared by Empty
-  static constexpr int kFormatLimit = 16384; // formatted texts stay below this many characters
+  static constexpr uint32_t kNoCase = 1u;     // flags bit 0: compare without regard to ASCII case
+  static constexpr uint32_t kReserved = 2u;   // flags bit 1: cleared by Empty
+  static constexpr int kFormatLimit = 16384;  // formatted texts stay below this many characters
 
   T* buffer;
   int32_t length;
@@ -85,7 +88,10 @@ class JXCORE_EXPORT TString {
   // Slot order of the original: Init, destructor, SetBuffer, Empty.
   // Clears the fields without freeing anything (for raw memory).
   virtual void Init();
-  // Makes room for size characters (terminator included) and copies from source; see the .cpp.
+  // Grows to the next step above size when size exceeds the capacity (else keeps the buffer),
+  // then copies from source unless it is null or the buffer itself: count > 0 characters (cut
+  // to the capacity), or with count <= 0 up to the terminator within size. Returns the buffer.
+  // Growing while keeping the text: SetBuffer(newSize, buffer, length).
   virtual T* SetBuffer(int size, const T* source, int count);
   // Frees an owned buffer; flags bit 0 survives, bit 1 is cleared.
   virtual void Empty();
@@ -124,7 +130,9 @@ class JXCORE_EXPORT TString {
   // this string.
   TString& Append(const T* text, int count = -1);
   TString& operator+=(const T* text) { return Append(text); }
-  TString& operator+=(const TString& other) { return Append(other.c_str(), other.length); }
+  TString& operator+=(const TString& other) {
+    return Append(other.c_str(), other.length > 0 ? other.length : -1);
+  }
   TString& operator+=(T c) { return Append(&c, 1); }
 
   // Capacity that SetBuffer and the constructors give a request of size characters.

@@ -11,7 +11,8 @@ JXCORE_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev xvfb xauth dbus
   python3 nginx-light iso-codes locales
-  aria2 opentracker mktorrent python3-libtorrent
+  aria2 opentracker mktorrent python3-libtorrent transmission-cli
+  curl wget
 )
 
 missing=()

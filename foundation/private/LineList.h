@@ -32,19 +32,52 @@ inline bool IsLineEnd(Ch c, const Ch* seps) {
   return false;
 }
 
+// The line-end test of one split: a table for ASCII, the set itself for anything above.
+template <typename Ch>
+class LineEnds {
+ public:
+  explicit LineEnds(const Ch* seps) : seps_(seps) {
+    ascii_[0] = true;
+    for (const Ch* p = seps; *p; ++p) {
+      const uint32_t u = Unit(*p);
+      if (u < 128)
+        ascii_[u] = true;
+      else
+        high_ = true;
+    }
+  }
+  bool operator()(Ch c) const {
+    const uint32_t u = Unit(c);
+    if (u < 128) return ascii_[u];
+    return high_ && IsLineEnd(c, seps_);
+  }
+
+ private:
+  static uint32_t Unit(Ch c) {
+    if constexpr (sizeof(Ch) == 1)
+      return static_cast<unsigned char>(c);
+    else
+      return static_cast<uint32_t>(c);
+  }
+  const Ch* seps_;
+  bool ascii_[128] = {};
+  bool high_ = false;
+};
+
 // Splits units [0, n) into lines. A run of line ends is one break; a text that starts with a
 // line end yields one empty first line; the rest after the last break is a line when it is not
 // empty. For every line, onLine(start, length) is called in order.
 template <typename U, typename Ch, typename Emit>
 void Split(const U* text, size_t n, const Ch* seps, Emit onLine) {
+  const LineEnds<Ch> isEnd(seps);
   size_t start = 0, i = 0;
   while (i < n) {
-    if (!IsLineEnd(static_cast<Ch>(text[i]), seps)) {
+    if (!isEnd(static_cast<Ch>(text[i]))) {
       ++i;
       continue;
     }
     onLine(text + start, i - start);
-    while (i < n && IsLineEnd(static_cast<Ch>(text[i]), seps)) ++i;
+    while (i < n && isEnd(static_cast<Ch>(text[i]))) ++i;
     start = i;
   }
   if (n > start) onLine(text + start, n - start);
@@ -109,8 +142,8 @@ bool SetLineText(TList<Ch*>& list, int32_t line, int32_t column, const Ch* text)
 // Replaces count units at column of the line with text (which may hold line ends; the result
 // is split again). The range may reach the end of the line.
 template <typename Ch>
-bool ReplaceLineText(TList<Ch*>& list, int32_t line, int32_t column, const Ch* text,
-                     int32_t count, const Ch* seps) {
+bool ReplaceLineText(TList<Ch*>& list, int32_t line, int32_t column, const Ch* text, int32_t count,
+                     const Ch* seps) {
   if (line < 0 || line >= list.count || column < 0 || count < 0) return false;
   TListNode* node = list.GetAt(line);
   Ch* old = TList<Ch*>::Data(node);
@@ -121,9 +154,8 @@ bool ReplaceLineText(TList<Ch*>& list, int32_t line, int32_t column, const Ch* t
   joined.append(old + column + count, len - column - count);
   TListNode* after = Unlink(list, node);
   delete[] old;
-  Split<Ch, Ch>(joined.data(), joined.size(), seps, [&](const Ch* s, size_t n) {
-    InsertBefore(list, after, CopyText(s, n));
-  });
+  Split<Ch, Ch>(joined.data(), joined.size(), seps,
+                [&](const Ch* s, size_t n) { InsertBefore(list, after, CopyText(s, n)); });
   list.cursorIndex = -1;
   list.cursorNode = nullptr;
   return true;

@@ -11,10 +11,22 @@
 
 // Strings, containers, versions and wildcards
 #include "TString.h"
+#include "TList.h"
+#include "TMap.h"
+#include "VersionWildcard.h"
 
 // Registry path functions and the settings store
 #include "RegistryPath.h"
 #include "CCfg.h"
+
+// File layer: path and file helpers, random-access store, line files, INI files
+#include "FileSystem.h"
+#include "QFileLayer.h"
+#include "PathHelpers.h"
+#include "CImageFile.h"
+#include "CTXTFile.h"
+#include "CUTXTFile.h"
+#include "CINIFile.h"
 
 // Application core: core object, languages, language codes, skins, file-type lists, folders
 #include "ScreenDpi.h"
@@ -44,3 +56,20 @@
 #include "CDlgLangList.h"
 #include "ImportRule.h"
 #include "CDlgImportRule.h"
+
+// HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
+#include "Sockets.h"
+#include "CHttpDownload.h"
+#include "QHttpDownloader.h"
+#include "QueryServerRequest.h"
+
+// BitTorrent downloads: console output, the engine, its status views and Qt adapters
+#include "Terminal.h"
+#include "ConsoleText.h"
+#include "CVXTorrent.h"
+#include "SessionStatsView.h"
+#if __has_include(<libtorrent/fwd.hpp>)
+#include "TorrentListView.h"  // its interface names libtorrent types
+#endif
+#include "QTorrentDownloader.h"
+#include "CVXTorrentDownloader.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TextFormat.h"
-#include "Ticks.h"
+#include "TimeHelpers.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr size_t kMaxUrl = 4095;
 constexpr size_t kMaxHostLen = 127;
 constexpr size_t kMaxPathLen = 2047;
 constexpr int kMaxTargetLen = 255;
-constexpr size_t kBlockSize = 10240;
+constexpr size_t kBlockSize = 262144;
 
 bool DoNothing(CHttpDownload*, int, int64_t) { return false; }
 
@@ -151,11 +151,10 @@ int CHttpDownload::WaitMs() const { return (m_nTimeout > 0 ? m_nTimeout : 1) * 1
 
 int CHttpDownload::Waits() const { return (m_nRetries > 0 ? m_nRetries : 0) + 1; }
 
-void CHttpDownload::AdvanceTick(uint64_t* counter) {
-  // Advances a millisecond counter by the 32-bit platform tick difference (wrap-safe).
-  const uint32_t now = jxplatform::TickCount32();
-  *counter += static_cast<uint32_t>(now - m_nTickBase);
-  m_nTickBase = now;
+void CHttpDownload::MarkTick(bool start) {
+  AccumulateTicks(&m_nTickCounter, &m_nTickBase);
+  m_nTick = m_nTickCounter;
+  if (start) m_nStartTick = m_nTickCounter;
 }
 
 int CHttpDownload::Fail(const std::string& why) {
@@ -266,8 +265,8 @@ bool CHttpDownload::ResolveRedirect(const std::string& current, const std::strin
   const QUrl target = base.resolved(rel);
   const QString scheme = target.scheme().toLower();
   if (scheme == QLatin1String("https")) {
-    *error = "redirect to an https address, which this downloader cannot fetch: " +
-             PlainText(value);
+    *error =
+        "redirect to an https address, which this downloader cannot fetch: " + PlainText(value);
     return false;
   }
   if (scheme != QLatin1String("http") || target.host().isEmpty()) {
@@ -392,10 +391,10 @@ CHttpDownload::Answer CHttpDownload::SendRequest(int64_t rangeFrom, const std::s
     const auto connected =
         jxplatform::ConnectSocket(m_Socket, address, port, WaitMs(), Waits(), m_pStop);
     if (connected != jxplatform::SockResult::Ok) {
-      m_strError = connected == jxplatform::SockResult::Timeout
-                       ? "no connection to " + PlainText(connectHost) + " (timed out)"
-                       : "no connection to " + PlainText(connectHost) + ": " +
-                             jxplatform::SocketErrorText();
+      m_strError =
+          connected == jxplatform::SockResult::Timeout
+              ? "no connection to " + PlainText(connectHost) + " (timed out)"
+              : "no connection to " + PlainText(connectHost) + ": " + jxplatform::SocketErrorText();
       return Answer::Failed;
     }
 
@@ -438,8 +437,7 @@ CHttpDownload::Answer CHttpDownload::SendRequest(int64_t rangeFrom, const std::s
         return Answer::Failed;
       }
       size_t got = 0;
-      const auto r =
-          jxplatform::Receive(m_Socket, block, want, &got, WaitMs(), Waits(), m_pStop);
+      const auto r = jxplatform::Receive(m_Socket, block, want, &got, WaitMs(), Waits(), m_pStop);
       if (r != jxplatform::SockResult::Ok) {
         m_strError = r == jxplatform::SockResult::Timeout ? "no answer header (timed out)"
                      : r == jxplatform::SockResult::Closed
@@ -491,8 +489,7 @@ int CHttpDownload::DownloadToBuffer(const wchar_t* url, char* buffer, int64_t si
   return DownloadToBufferA(narrow.data(), buffer, size, length);
 }
 
-int CHttpDownload::DownloadToBufferA(const char* url, char* buffer, int64_t size,
-                                     int64_t* length) {
+int CHttpDownload::DownloadToBufferA(const char* url, char* buffer, int64_t size, int64_t* length) {
   StartDownload(url);
   if (length) *length = 0;
   if (!buffer || size < 1) return Fail("no buffer to download into");
@@ -508,8 +505,7 @@ int CHttpDownload::DownloadToBufferA(const char* url, char* buffer, int64_t size
     Event(101, 206);
     Event(102, m_nTotalSize);
     m_nBytes = 0;
-    AdvanceTick(&m_nStartTick);
-    m_nTick = m_nStartTick;
+    MarkTick(true);
     std::memset(buffer, 0, static_cast<size_t>(size));
     if (m_nContentLen > size - 1)
       return Fail("answer of " + std::to_string(m_nContentLen) + " bytes does not fit the buffer");
@@ -522,9 +518,10 @@ int CHttpDownload::DownloadToBufferA(const char* url, char* buffer, int64_t size
     if (got > 0) Event(103, m_nHeaderLen + got);
     while (!complete) {
       size_t n = 0;
-      const auto r = jxplatform::Receive(
-          m_Socket, buffer + got, static_cast<size_t>(std::min<int64_t>(m_nContentLen - got, 65536)),
-          &n, WaitMs(), Waits(), m_pStop);
+      const auto r =
+          jxplatform::Receive(m_Socket, buffer + got,
+                              static_cast<size_t>(std::min<int64_t>(m_nContentLen - got, 65536)),
+                              &n, WaitMs(), Waits(), m_pStop);
       if (r == jxplatform::SockResult::Stopped) return Fail("stopped");
       if (r != jxplatform::SockResult::Ok) {
         lastError = r == jxplatform::SockResult::Closed ? "answer shorter than its Content-Length"
@@ -535,7 +532,7 @@ int CHttpDownload::DownloadToBufferA(const char* url, char* buffer, int64_t size
       }
       got += static_cast<int64_t>(n);
       m_nBytes = got;
-      AdvanceTick(&m_nTick);
+      MarkTick(false);
       Event(103, m_nHeaderLen + got);
       complete = got == m_nContentLen;
     }
@@ -651,14 +648,13 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
     Event(101, 206);
     Event(102, m_nTotalSize);
     m_nBytes = 0;
-    AdvanceTick(&m_nStartTick);
-    m_nTick = m_nStartTick;
+    MarkTick(true);
 
     // A whole answer replaces what a resumed request left; a partial one is appended.
     QFile file(m_szTmpFile);
-    const QIODevice::OpenMode mode =
-        answer == Answer::Partial ? (QIODevice::WriteOnly | QIODevice::Append)
-                                  : (QIODevice::WriteOnly | QIODevice::Truncate);
+    const QIODevice::OpenMode mode = answer == Answer::Partial
+                                         ? (QIODevice::WriteOnly | QIODevice::Append)
+                                         : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!file.open(mode | QIODevice::Unbuffered))
       return Fail("cannot open " + QFile::encodeName(m_szTmpFile).toStdString() + ": " +
                   file.errorString().toStdString());
@@ -673,7 +669,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
       }
       got += n;
       m_nBytes = got;
-      AdvanceTick(&m_nTick);
+      MarkTick(false);
       Event(103, offset + got);
       return true;
     };
@@ -720,9 +716,10 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
 
 const wchar_t* CHttpDownload::GetRateText() {
   const uint64_t ms = m_nTick - m_nStartTick;
-  const int64_t rate = ms > 0 ? static_cast<int64_t>(static_cast<double>(m_nBytes) * 1000.0 /
-                                                     static_cast<double>(ms))
-                              : 0;
+  const int64_t rate =
+      ms > 0
+          ? static_cast<int64_t>(static_cast<double>(m_nBytes) * 1000.0 / static_cast<double>(ms))
+          : 0;
   FormatSizeText(rate, m_szRate, 250, false);
   std::wcscat(m_szRate, L"/S");
   return m_szRate;

@@ -80,9 +80,9 @@ class JXCORE_EXPORT CHttpDownload {
   int64_t m_nBytes = 0;       // body bytes received in the current transfer
   jxplatform::SocketHandle m_Socket = jxplatform::kInvalidSocket;
   std::string m_szAgent = "HttpDownload/1.00";
-  std::string m_szUrl;      // the current URL; redirects rewrite it
-  std::string m_szHost;     // host of the current URL
-  QString m_szTmpFile;      // temporary file of a file download; empty for a buffer download
+  std::string m_szUrl;       // the current URL; redirects rewrite it
+  std::string m_szHost;      // host of the current URL
+  QString m_szTmpFile;       // temporary file of a file download; empty for a buffer download
   int32_t m_nHeaderLen = 0;  // bytes of the answer's header, blank line included
   int64_t m_nContentLen = 0;
   int64_t m_nTotalSize = 0;  // size of the whole file
@@ -118,12 +118,13 @@ class JXCORE_EXPORT CHttpDownload {
   int WaitMs() const;
   int Waits() const;
   void StartDownload(const char* url);
-  void AdvanceTick(uint64_t* counter);
+  void MarkTick(bool start);  // reads the tick counter into m_nTick (and m_nStartTick)
 
   std::string m_strError;
-  std::string m_Pending;  // body bytes that arrived with the header
-  int64_t m_nRangeTotal = -1;  // total size from a 416's Content-Range
-  uint32_t m_nTickBase = 0;    // platform tick count at the last advance of the tick counter
+  std::string m_Pending;        // body bytes that arrived with the header
+  int64_t m_nRangeTotal = -1;   // total size from a 416's Content-Range
+  uint64_t m_nTickCounter = 0;  // the millisecond counter behind m_nStartTick and m_nTick
+  uint32_t m_nTickBase = 0;     // platform tick count at its last advance
 };
 
 // Parses an HTTP date of the forms "Sun, 06 Nov 1994 08:49:37 GMT" and

@@ -87,6 +87,9 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   request.setTransferTimeout(kStallTimeoutMs);
 
   m_pReply = m_pManager->get(request);
+  // Qt stops reading from the socket while this much waits unread: memory stays bounded
+  // when the disk is slower than the network.
+  m_pReply->setReadBufferSize(kReadBufferBytes);
   connect(m_pReply, &QNetworkReply::downloadProgress, this, &QHttpDownloader::onDownloadProgress);
   connect(m_pReply, &QNetworkReply::readyRead, this, &QHttpDownloader::onReadyRead);
   connect(m_pReply, &QNetworkReply::finished, this, &QHttpDownloader::onFinished);
@@ -113,22 +116,22 @@ bool QHttpDownloader::acceptAnswer() {
                   (m.captured(3) == QLatin1String("*") ||
                    m.captured(3).toLongLong() == m.captured(2).toLongLong() + 1);
     if (!m_bAccepted)
-      m_strRefusal = QStringLiteral(
-          "QHttpDownloader: partial answer that does not match the range asked for");
+      m_strRefusal =
+          QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
   } else {
-    const QString reason = m_pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const QString reason =
+        m_pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     m_strRefusal = jxhttp::PlainErrorText(
         QStringLiteral("QHttpDownloader: server answered %1 %2").arg(status).arg(reason));
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    const QIODevice::OpenMode mode =
-        m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                    : (QIODevice::WriteOnly | QIODevice::Truncate);
+    const QIODevice::OpenMode mode = m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
+                                                 : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_File.isOpen() && !m_File.open(mode)) {
       m_bAccepted = false;
-      m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") +
-                     m_File.errorString();
+      m_strRefusal =
+          QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
     }
   }
   if (!m_bAccepted) {
@@ -190,7 +193,7 @@ void QHttpDownloader::onFinished() {
     failure = QStringLiteral("User canceled");
   } else if (m_pReply->error() != QNetworkReply::NoError || !m_strRefusal.isEmpty() ||
              m_bTimedOut) {
-    failure = m_bTimedOut ? QStringLiteral("QHttpDownloader: time limit reached")
+    failure = m_bTimedOut               ? QStringLiteral("QHttpDownloader: time limit reached")
               : !m_strRefusal.isEmpty() ? m_strRefusal
                                         : m_pReply->errorString();
   } else if (!acceptAnswer()) {
@@ -200,7 +203,8 @@ void QHttpDownloader::onFinished() {
     if (m_File.isOpen()) m_File.close();
     // The body must be as long as the server announced.
     bool known = false;
-    const qint64 expected = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const qint64 expected =
+        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
       failure = QStringLiteral("QHttpDownloader: answer shorter than announced (%1 of %2 bytes)")
                     .arg(m_nWritten)
@@ -210,9 +214,9 @@ void QHttpDownloader::onFinished() {
     } else {
       QString target = m_strTmpFile;
       target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
-      const bool renamed = m_bReplace ? ReplaceFile(m_strTmpFile, target)
-                                      : (!QFileInfo::exists(target) &&
-                                         QFile::rename(m_strTmpFile, target));
+      const bool renamed =
+          m_bReplace ? ReplaceFile(m_strTmpFile, target)
+                     : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
       if (renamed) {
         m_bSuccess = true;
         m_strTmpFile.clear();
@@ -228,8 +232,9 @@ void QHttpDownloader::onFinished() {
 bool QHttpDownloader::DownloadFile(const QString& url, const QString& file, int timeLimitMs) {
   if (QThread::currentThread() != thread()) {
     m_bSuccess = false;
-    m_strError = QStringLiteral("QHttpDownloader: DownloadFile called on a thread the downloader "
-                                "does not live on");
+    m_strError = QStringLiteral(
+        "QHttpDownloader: DownloadFile called on a thread the downloader "
+        "does not live on");
     qDebug().noquote() << m_strError;
     return false;
   }

@@ -40,13 +40,14 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   bool isRunning() const { return m_bRunning; }
   void reset();
 
-  QString m_strError;     // text of the last failure; cleared when a transfer starts
-  bool m_bResume = true;  // every request asks for the range from the bytes already done
-  bool m_bReplace = true; // an existing target is replaced when the transfer succeeds
+  QString m_strError;      // text of the last failure; cleared when a transfer starts
+  bool m_bResume = true;   // every request asks for the range from the bytes already done
+  bool m_bReplace = true;  // an existing target is replaced when the transfer succeeds
 
   // Hops a transfer may follow, and how long it may stall before it fails.
   static constexpr int kMaxRedirects = 10;
   static constexpr int kStallTimeoutMs = 30000;
+  static constexpr qint64 kReadBufferBytes = 4 * 1024 * 1024;
 
  signals:
   void signalUserCancel();
@@ -79,11 +80,11 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   qint64 m_nDone = 0;
 
   // Per request.
-  bool m_bChecked = false;    // the answer's status has been looked at
-  bool m_bAccepted = false;   // ... and it may be written to the file
-  bool m_bReported = false;   // signalDownloadError went out for this request
-  bool m_bTimedOut = false;   // DownloadFile's time limit ended it
-  bool m_bStopped = false;    // StopDownload ended a running transfer
-  QString m_strRefusal;       // why the answer was refused
-  qint64 m_nWritten = 0;      // body bytes written by this request
+  bool m_bChecked = false;   // the answer's status has been looked at
+  bool m_bAccepted = false;  // ... and it may be written to the file
+  bool m_bReported = false;  // signalDownloadError went out for this request
+  bool m_bTimedOut = false;  // DownloadFile's time limit ended it
+  bool m_bStopped = false;   // StopDownload ended a running transfer
+  QString m_strRefusal;      // why the answer was refused
+  qint64 m_nWritten = 0;     // body bytes written by this request
 };

@@ -374,6 +374,9 @@ bool CVXTorrentRun::Execute() {
   ApplySettings(params.settings);
 
   std::error_code ec;
+  // The save folder itself may be new; without it the resume folder could not be made.
+  if (!m_Folder.empty()) std::filesystem::create_directories(m_Folder, ec);
+  ec.clear();
   const std::string resumeDir = PathAppend(m_Folder, ".resume");
   if (!std::filesystem::create_directory(resumeDir, ec) && ec) {
     char text[512];

@@ -16,7 +16,7 @@ foreach(dpi_case "240;unset" "241;0.8")
   add_test(NAME core_StaticSetup_dpi${dpi} COMMAND jxcore_testhost static ${expected})
   set_tests_properties(core_StaticSetup_dpi${dpi} PROPERTIES
     FIXTURES_REQUIRED core_locale
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=${dpi};LC_ALL=de_DE.UTF-8;LOCPATH=${JXTEST_LOCPATH}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=${dpi};LC_ALL=de_DE.UTF-8;LOCPATH=${JXTEST_LOCPATH};HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"
     ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=unset:"
     TIMEOUT 120)
 endforeach()

@@ -193,6 +193,22 @@ TEST_F(CCfgTest, TypedRoundTripsAsStoredBytes) {
   EXPECT_EQ(cfg.GetInt(L"Typed", L"Int", 31), 31);
 }
 
+TEST_F(CCfgTest, SeesAnotherWriterAtOnce) {
+  ASSERT_TRUE(cfg.SetInt(L"Fresh", L"Value", 1));
+  ASSERT_EQ(cfg.GetInt(L"Fresh", L"Value", 0), 1);
+  static const char kScript[] =
+      "import sqlite3, sys\n"
+      "db = sqlite3.connect(sys.argv[1])\n"
+      "db.execute(\"UPDATE reg_value SET data = X'02000000' WHERE root = 1 AND path = ?"
+      " AND name = 'Value'\", (sys.argv[2],))\n"
+      "db.commit()\n";
+  ASSERT_EQ(jxtest::RunProgram(
+                "python3", {"-c", kScript, QString::fromStdString(jxplatform::RegistryFilePath()),
+                            "Software\\JXTest\\CfgTests\\Fresh"}),
+            0);
+  EXPECT_EQ(cfg.GetInt(L"Fresh", L"Value", 0), 2);  // nothing is cached
+}
+
 TEST_F(CCfgTest, SectionsAndKeysIgnoreAsciiCase) {
   ASSERT_TRUE(cfg.SetInt(L"MainWindow", L"Width", 800));
   ASSERT_TRUE(cfg.SetInt(L"MAINWINDOW", L"WIDTH", 1024));
@@ -363,6 +379,8 @@ TEST(CCfgProcesses, TwoProcessesWriteAtOnce) {
     env.insert("JXTEST_CFG_CHILD", QString::number(c));
     env.insert("JXTEST_CFG_FILE", file);
     env.insert("JXTEST_CFG_GO", go);
+    // A child's exit code tells about its writes; leaks inside Qt's platform plugin don't count.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
     children[c].setProcessEnvironment(env);
     children[c].setProcessChannelMode(QProcess::ForwardedErrorChannel);
     children[c].start(QCoreApplication::applicationFilePath(),

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QByteArray>
 #include <QDir>
@@ -16,6 +19,24 @@ const bool kAnsiIsGbk = [] { return setenv("JXCORE_ACP", "936", 1) == 0; }();
 
 QString TempFile(const QString& name) { return QDir::tempPath() + "/" + name; }
 std::wstring W(const QString& s) { return s.toStdWString(); }
+
+// Lowers the file-size limit while it lives, so writes past the limit come up short (EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  bool ok_ = false;
+};
 
 void WriteBytes(const QString& path, const QByteArray& data) {
   QFile f(path);
@@ -206,6 +227,23 @@ TEST(CINIFile, ReadingAChangedFileAgainGivesTheNewValues) {
 
   CINIFile missing;
   EXPECT_FALSE(missing.Open(W(TempFile("absent.ini")).c_str()));
+}
+
+TEST(CINIFile, ShortWriteFailsAndKeepsTheOldFile) {
+  const QString path = TempFile("short.ini");
+  WriteBytes(path, "[Old]\r\nk=v\r\n");
+  CINIFile ini;
+  ASSERT_TRUE(ini.Open(W(path).c_str()));
+  const std::wstring value(900, L'x');
+  for (int i = 0; i < 10; ++i) ini.WriteString(L"Old", std::to_wstring(i).c_str(), value.c_str());
+  {
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_FALSE(ini.Save(nullptr));
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("[Old]\r\nk=v\r\n"));
+  EXPECT_TRUE(ini.Save(nullptr));
+  EXPECT_GT(QFile(path).size(), 9000);
 }
 
 }  // namespace

@@ -113,11 +113,11 @@ TEST(CImageFile, FileModeOpenCreateReopenForWrite) {
   EXPECT_EQ(store.GetSize(), 10);
   EXPECT_EQ(std::wstring(store.m_szFileName), W(path));
   char out[4] = {};
-  EXPECT_TRUE(store.ReadAt(10, out, 0));   // at the end only a count of 0 succeeds
+  EXPECT_TRUE(store.ReadAt(10, out, 0));  // at the end only a count of 0 succeeds
   EXPECT_FALSE(store.ReadAt(10, out, 1));
   EXPECT_FALSE(store.ReadAt(11, out, 0));
-  EXPECT_FALSE(store.Write("x", 1));       // read-only: Write does not reopen
-  EXPECT_TRUE(store.WriteAt(10, "AB", 2)); // WriteAt reopens for writing
+  EXPECT_FALSE(store.Write("x", 1));        // read-only: Write does not reopen
+  EXPECT_TRUE(store.WriteAt(10, "AB", 2));  // WriteAt reopens for writing
   EXPECT_EQ(store.GetSize(), 12);
   EXPECT_TRUE(store.Write("C", 1));
   store.Close();
@@ -154,13 +154,13 @@ TEST(CImageFile, DeleteRangeMatchesPythonSlicing) {
   struct Case {
     int64_t offset, count;
   } cases[] = {
-      {0, 4096},            // tail of 3 MiB - 4096: three steps, the last one partial
-      {0, MiB},             // tail of exactly 2 MiB: two full steps
-      {MiB, 1},             // tail just under 2 MiB
-      {MiB, MiB},           // tail of exactly 1 MiB: one buffer
-      {MiB + 1, 12345},     // unaligned
-      {2 * MiB, MiB},       // tail 0: only shrinks
-      {2 * MiB, 0},         // nothing removed
+      {0, 4096},         // tail of 3 MiB - 4096: three steps, the last one partial
+      {0, MiB},          // tail of exactly 2 MiB: two full steps
+      {MiB, 1},          // tail just under 2 MiB
+      {MiB, MiB},        // tail of exactly 1 MiB: one buffer
+      {MiB + 1, 12345},  // unaligned
+      {2 * MiB, MiB},    // tail 0: only shrinks
+      {2 * MiB, 0},      // nothing removed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "offset " << c.offset << " count " << c.count);
@@ -173,8 +173,9 @@ TEST(CImageFile, DeleteRangeMatchesPythonSlicing) {
     EXPECT_TRUE(store.DeleteRange(c.offset, c.count));
     EXPECT_EQ(store.GetSize(), 3 * MiB - c.count);
     store.Close();
-    const QString script = QString("import sys\nd=open(sys.argv[1],'rb').read()\n"
-                                   "open(sys.argv[2],'wb').write(d[:%1]+d[%1+%2:])\n")
+    const QString script = QString(
+                               "import sys\nd=open(sys.argv[1],'rb').read()\n"
+                               "open(sys.argv[2],'wb').write(d[:%1]+d[%1+%2:])\n")
                                .arg(c.offset)
                                .arg(c.count);
     ASSERT_EQ(jxtest::RunProgram("python3", {"-c", script, source, expect}), 0);

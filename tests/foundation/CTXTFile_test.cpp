@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +17,24 @@ namespace {
 
 QString TempFile(const QString& name) { return QDir::tempPath() + "/" + name; }
 std::wstring W(const QString& s) { return s.toStdWString(); }
+
+// Lowers the file-size limit while it lives, so writes past the limit come up short (EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  bool ok_ = false;
+};
 
 void WriteBytes(const QString& path, const QByteArray& data) {
   QFile f(path);
@@ -89,7 +110,9 @@ TEST(CTXTFile, SavesEveryLineWithCrLfAndRefusesUtf16) {
   EXPECT_EQ(QFile(emptyOut).size(), 0);
 
   const QString u16 = TempFile("u16.txt");
-  WriteBytes(u16, QByteArray("\xFF\xFE" "a\0", 4));
+  WriteBytes(u16, QByteArray("\xFF\xFE"
+                             "a\0",
+                             4));
   CTXTFile ansi;
   EXPECT_FALSE(ansi.Open(W(u16).c_str()));
   EXPECT_FALSE(ansi.IsOpen());
@@ -257,6 +280,31 @@ TEST(CUTXTFile, EmptyListSavesOnlyTheMarkAndEditsWork) {
   EXPECT_TRUE(f.SetLineText(5, 0, L"new"));
   ASSERT_TRUE(f.Save(W(out).c_str()));
   EXPECT_EQ(ReadBytes(out), Utf16(u"a\U0001F600\r\n2\r\nnew\r\n", true));
+}
+
+TEST(CTXTFile, ShortWriteFailsBothKindsOfSave) {
+  const QString ansiPath = TempFile("short-ansi.txt");
+  const QString widePath = TempFile("short-wide.txt");
+  WriteBytes(ansiPath, "old\r\n");
+  WriteBytes(widePath, QByteArray("\xFF\xFEo\0\r\0\n\0", 8));
+  CTXTFile ansi;
+  CUTXTFile wide;
+  const std::string line(100, 'l');
+  const std::wstring wline(100, L'w');
+  for (int i = 0; i < 50; ++i) {
+    ansi.AddLine(line.c_str());
+    wide.AddLine(wline.c_str());
+  }
+  {
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_FALSE(ansi.Save(W(ansiPath).c_str()));
+    EXPECT_FALSE(wide.Save(W(widePath).c_str()));
+  }
+  EXPECT_EQ(ReadBytes(ansiPath), QByteArray("old\r\n"));
+  EXPECT_EQ(ReadBytes(widePath), QByteArray("\xFF\xFEo\0\r\0\n\0", 8));
+  EXPECT_TRUE(ansi.Save(W(ansiPath).c_str()));
+  EXPECT_EQ(QFile(ansiPath).size(), 50 * 102);
 }
 
 }  // namespace

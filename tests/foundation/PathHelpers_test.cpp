@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +17,24 @@
 namespace {
 
 std::wstring W(const QString& s) { return s.toStdWString(); }
+
+// Lowers the file-size limit while it lives, so writes past the limit come up short (EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  bool ok_ = false;
+};
 
 // A fresh folder below the temporary folder for one test.
 QString Fresh(const QString& name) {
@@ -35,8 +56,12 @@ TEST(PathHelpers, GetPathFileNameTakesTheLastOfEitherSeparator) {
     const wchar_t* path;
     const wchar_t* name;
   } cases[] = {
-      {L"C:\\dir\\file.txt", L"file.txt"}, {L"/a/b/c", L"c"},     {L"a\\b/c", L"c"},
-      {L"a/b\\c", L"c"},                   {L"plain", L"plain"},  {L"dir/", L""},
+      {L"C:\\dir\\file.txt", L"file.txt"},
+      {L"/a/b/c", L"c"},
+      {L"a\\b/c", L"c"},
+      {L"a/b\\c", L"c"},
+      {L"plain", L"plain"},
+      {L"dir/", L""},
       {L"\\", L""},
   };
   for (const Case& c : cases) EXPECT_STREQ(GetPathFileName(c.path), c.name) << c.path;
@@ -71,7 +96,7 @@ TEST(PathHelpers, CreateFoldersWithEitherSeparator) {
   QString nested = root + "\\a\\b/c\\";
   EXPECT_TRUE(CreateFolder(W(nested).c_str()));
   EXPECT_TRUE(QFileInfo(root + "/a/b/c").isDir());
-  EXPECT_FALSE(QFileInfo(root + "\\a").exists());  // no names with backslashes
+  EXPECT_FALSE(QFileInfo(root + "\\a").exists());         // no names with backslashes
   EXPECT_TRUE(CreateFolderPath(W(root + "/a").c_str()));  // existing: true at once
   EXPECT_TRUE(CreateFolderPath(W(root + "\\x\\y").c_str()));
   EXPECT_TRUE(IsFolder(W(root + "/x/y").c_str()));
@@ -147,17 +172,16 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
 
   {  // one file: the callback once
     Seen s;
-    EXPECT_EQ(EnumFolderFiles(W(root + "/b.txt").c_str(), Record, &s, false, nullptr, false,
-                              nullptr),
-              1);
+    EXPECT_EQ(
+        EnumFolderFiles(W(root + "/b.txt").c_str(), Record, &s, false, nullptr, false, nullptr), 1);
     ASSERT_EQ(s.calls.size(), 1u);
     EXPECT_EQ(s.calls[0].second, 5);
   }
   {  // a pattern, not recursive, in name order, case-insensitive
     Seen s;
-    EXPECT_EQ(EnumFolderFiles(W(root + "\\*.txt").c_str(), Record, &s, false, nullptr, false,
-                              nullptr),
-              2);
+    EXPECT_EQ(
+        EnumFolderFiles(W(root + "\\*.txt").c_str(), Record, &s, false, nullptr, false, nullptr),
+        2);
     ASSERT_EQ(s.calls.size(), 2u);
     EXPECT_EQ(s.calls[0].first, root + "/A.TXT");
     EXPECT_EQ(s.calls[1].first, root + "/b.txt");
@@ -165,12 +189,11 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
   {  // recursive with folders reported; links are entries, never entered
     Seen s;
     s.skip = "/deep";
-    const int32_t n =
-        EnumFolderFiles(W(root).c_str(), Record, &s, true, nullptr, true, nullptr);
+    const int32_t n = EnumFolderFiles(W(root).c_str(), Record, &s, true, nullptr, true, nullptr);
     QStringList paths;
     for (auto& c : s.calls) paths << c.first.mid(root.size());
-    EXPECT_EQ(paths, (QStringList{"/A.TXT", "/b.txt", "/c.jpg", "/sub", "/sub/d.txt",
-                                  "/sub/deep", "/sub/link-out", "/sub/loop"}));
+    EXPECT_EQ(paths, (QStringList{"/A.TXT", "/b.txt", "/c.jpg", "/sub", "/sub/d.txt", "/sub/deep",
+                                  "/sub/link-out", "/sub/loop"}));
     EXPECT_EQ(n, 6);  // files and links whose callback returned 0
     for (auto& c : s.calls)
       if (c.first.endsWith("/sub")) EXPECT_EQ(c.second, -1);
@@ -193,9 +216,9 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
   }
   EXPECT_EQ(EnumFolderFiles(W(root).c_str(), nullptr, nullptr, true, nullptr, false, nullptr), 7);
   EXPECT_EQ(EnumFolderFiles(L"", Record, nullptr, true, nullptr, false, nullptr), 0);
-  EXPECT_EQ(EnumFolderFiles(W(root + "/none").c_str(), Record, nullptr, true, nullptr, false,
-                            nullptr),
-            0);
+  EXPECT_EQ(
+      EnumFolderFiles(W(root + "/none").c_str(), Record, nullptr, true, nullptr, false, nullptr),
+      0);
 }
 
 TEST(PathHelpers, GetFolderFirstFileAndListings) {
@@ -257,8 +280,8 @@ TEST(PathHelpers, AttributesSizesAndTimes) {
   const QString file = root + "/file.bin";
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-5),
-                            QFileDevice::FileModificationTime));
+  ASSERT_TRUE(
+      f.setFileTime(QDateTime::currentDateTime().addDays(-5), QFileDevice::FileModificationTime));
   f.close();
   EXPECT_TRUE(IsFileOlderThanDays(file, 5));
   EXPECT_FALSE(IsFileOlderThanDays(file, 6));
@@ -318,11 +341,31 @@ TEST(PathHelpers, ShellOpenAndWaitRunsWithAnArgumentList) {
   const QString root = Fresh("shell");
   const QString touch = QStandardPaths::findExecutable("touch");
   // The parameters are split like a command line, never given to a shell.
-  EXPECT_TRUE(ShellOpenAndWait(W(touch).c_str(), L"\"made here.txt\" ;rm", W(root).c_str(),
-                               true, false, false));
+  EXPECT_TRUE(ShellOpenAndWait(W(touch).c_str(), L"\"made here.txt\" ;rm", W(root).c_str(), true,
+                               false, false));
   EXPECT_TRUE(QFile::exists(root + "/made here.txt"));
   EXPECT_TRUE(QFile::exists(root + "/;rm"));
   EXPECT_FALSE(ShellOpenAndWait(L"", nullptr, nullptr, true, false, false));
+}
+
+TEST(PathHelpers, ShortWritesFailAndKeepTheOldContent) {
+  const QString root = Fresh("short");
+  const std::wstring path = W(root + "/whole.bin");
+  ASSERT_TRUE(WriteWholeFile(path.c_str(), "old content", 11));
+  const QByteArray big(5000, 'b');
+  {
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_FALSE(WriteWholeFile(path.c_str(), big.constData(), big.size()));
+    QFile* f = nullptr;
+    ASSERT_TRUE(CreateQFile(W(root + "/direct.bin").c_str(), &f, QFILE_MODE_READ));
+    EXPECT_LT(WriteQFileAt(f, big.constData(), big.size(), 0), big.size());
+    CloseQFile(f);
+  }
+  char back[16] = {};
+  EXPECT_EQ(ReadWholeFile(path.c_str(), back, 0), 11);
+  EXPECT_STREQ(back, "old content");
+  EXPECT_EQ(QDir(root).entryList(QDir::Files), (QStringList{"direct.bin", "whole.bin"}));
 }
 
 }  // namespace

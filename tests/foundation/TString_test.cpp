@@ -19,9 +19,8 @@ TEST(TStringCapacity, RoundsToTheNextStepStrictlyAbove) {
     int narrow8;
     int line4096;
   };
-  const Case cases[] = {{1, 8, 4096},  {7, 8, 4096},         {8, 16, 4096},
-                        {9, 16, 4096}, {16, 24, 4096},       {4095, 4096, 4096},
-                        {4096, 4104, 8192}, {4097, 4104, 8192}};
+  const Case cases[] = {{1, 8, 4096},   {7, 8, 4096},       {8, 16, 4096},      {9, 16, 4096},
+                        {16, 24, 4096}, {4095, 4096, 4096}, {4096, 4104, 8192}, {4097, 4104, 8192}};
   for (const Case& c : cases) {
     CStrA a;
     a.SetBuffer(c.size, nullptr, 0);
@@ -235,12 +234,9 @@ TEST(TStringCompare, CaseFoldingTable) {
       {L"abd", L"ABC", 0, false},  // 'A' 0x41 below 'a'
       {L"[", L"Z", 1, true},       // Z folds to 0x7A, above 0x5B
       {L"[", L"Z", 0, false},      // 0x5A below 0x5B
-      {L"Icon", L"ICON", 1, false},
-      {L"ICON", L"Icon", 1, false},
-      {L"ICON", L"Icon", 0, true},
-      {L"", L"a", 0, true},
-      {L"a", L"", 0, false},
-      {L"ab", L"abc", 1, true},
+      {L"Icon", L"ICON", 1, false},    {L"ICON", L"Icon", 1, false},
+      {L"ICON", L"Icon", 0, true},     {L"", L"a", 0, true},
+      {L"a", L"", 0, false},           {L"ab", L"abc", 1, true},
       {L"\u00c4", L"\u00e4", 1, true},  // only ASCII folds
   };
   for (const Case& c : cases) {
@@ -327,8 +323,7 @@ TEST(I64ToText, RadixTable) {
       {-5, 2, L"-101"},
       {INT64_MAX, 10, L"9223372036854775807"},
       {INT64_MIN, 10, L"-9223372036854775808"},
-      {INT64_MIN, 2,
-       L"-1000000000000000000000000000000000000000000000000000000000000000"},
+      {INT64_MIN, 2, L"-1000000000000000000000000000000000000000000000000000000000000000"},
       {INT64_MIN, 36, L"-1y2p0ij32e8e8"},
       {INT64_MAX, 36, L"1y2p0ij32e8e7"},
       {-1, 16, L"-1"},
@@ -348,15 +343,10 @@ TEST(I64ToText, GroupedTable) {
     int64_t value;
     const wchar_t* text;
   };
-  const Case cases[] = {{0, L"0"},
-                        {100, L"100"},
-                        {999, L"999"},
-                        {1000, L"1,000"},
-                        {100000, L"100,000"},
-                        {1234567, L"1,234,567"},
-                        {-1234, L"-1,234"},
-                        {-999, L"-999"},
-                        {INT64_MIN, L"-9,223,372,036,854,775,808"}};
+  const Case cases[] = {
+      {0, L"0"},          {100, L"100"},        {999, L"999"},
+      {1000, L"1,000"},   {100000, L"100,000"}, {1234567, L"1,234,567"},
+      {-1234, L"-1,234"}, {-999, L"-999"},      {INT64_MIN, L"-9,223,372,036,854,775,808"}};
   for (const Case& c : cases) {
     wchar_t out[40];
     EXPECT_STREQ(I64ToGroupedWStr(c.value, out), c.text) << c.value;

@@ -60,6 +60,12 @@ RegKey CreateKey(RegRoot root, const std::wstring& path) {
 
 }  // namespace
 
+// Declared first so that it runs before any other test touches the registry.
+TEST(RegistryFile, LoadingTheLibraryOpensNothing) {
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(jxplatform::RegistryFilePath())))
+      << "the registry file was created before the first registry call";
+}
+
 TEST(RegistryFile, PathFollowsTheEnvironment) {
   const std::string root = jxtest::IsolatedRoot().toStdString();
   struct Case {

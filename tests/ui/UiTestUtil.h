@@ -52,6 +52,7 @@ inline T* Child(QWidget* w, const char* name) {
 }
 
 inline bool Click(QWidget* w, const char* name) {
+  if (!name || !*name) return false;
   QPushButton* b = Child<QPushButton>(w, name);
   if (!b) return false;
   b->click();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "QTitleBar.h"
+#include "ShellHelpers.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
@@ -110,6 +111,20 @@ TEST(ZWDialog, FlagsAreAddedNotReplaced) {
   ASSERT_TRUE(dlg.m_pTitleBar);
   EXPECT_EQ(dlg.m_pTitleBar->pos(), QPoint(0, 0));
   EXPECT_EQ(dlg.m_pTitleBar->buttonType(), MIN_BUTTON);
+}
+
+TEST(ZWDialog, ThinBorderKeptAndPainted) {
+  ZWDialog dlg;
+  EXPECT_TRUE(JXGetStyle(jxplatform::WindowHandle(&dlg)) & 0x00800000u);
+  dlg.resize(200, 120);
+  const QImage image = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor line = dlg.palette().color(QPalette::Mid);
+  const QColor inside = dlg.palette().color(QPalette::Window);
+  ASSERT_NE(line, inside);
+  const int w = image.width(), h = image.height();
+  for (QPoint p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)})
+    EXPECT_EQ(QColor(image.pixel(p)), line) << p.x() << "," << p.y();
+  EXPECT_EQ(QColor(image.pixel(w / 2, h / 2)), inside);
 }
 
 TEST(ZWDialog, CenterGeometry) {

@@ -7,3 +7,9 @@ foreach(_src IN LISTS _jx_ui_tests)
     target_include_directories(ui_${_name}_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   endif()
 endforeach()
+
+# The screenshot test runs the demo host under Xvfb.
+if(TARGET ui_Screenshot_test AND JXCORE_BUILD_EXAMPLES AND EXISTS ${CMAKE_SOURCE_DIR}/examples/CMakeLists.txt)
+  target_compile_definitions(ui_Screenshot_test PRIVATE JXDEMO_PATH="$<TARGET_FILE:jxdemo>")
+  add_dependencies(ui_Screenshot_test jxdemo)
+endif()

@@ -87,14 +87,17 @@ TEST_F(CHttpDownloadTest, HalfDoneFileResumesWithRange) {
   gEvents = &events;
   CHttpDownload dl;
   dl.SetCallback(&Record);
-  EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/big.bin?resume", PathA("resume.bin").c_str()),
+  const QString uri = "/files/big.bin" + httptest::UniqueQuery("resume");
+  EXPECT_EQ(dl.DownloadToFileA(("http://127.0.0.1" + uri).toStdString().c_str(),
+                               PathA("resume.bin").c_str()),
             0)
       << dl.GetErrorText();
   gEvents = nullptr;
   EXPECT_EQ(httptest::Sha256OfFile(Path("resume.bin")), BigSha());
-  const QStringList log = httptest::AccessLogFor("/files/big.bin?resume");
-  ASSERT_FALSE(log.isEmpty());
-  EXPECT_TRUE(log.last().contains(QString("206 range=[bytes=%1-]").arg(half))) << log.last().toStdString();
+  const QStringList log = httptest::AccessLogFor(uri);
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log.last().contains(QString("206 range=[bytes=%1-]").arg(half)))
+      << log.last().toStdString();
   // Progress counts from the bytes already there.
   for (const auto& e : events)
     if (e.first == 103) EXPECT_GT(e.second, half);
@@ -112,7 +115,8 @@ TEST_F(CHttpDownloadTest, WholeAnswerToAResumeReplacesThePartialFile) {
   CHttpDownload dl;
   EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/norange/mid.bin", PathA("mid.bin").c_str()), 0)
       << dl.GetErrorText();
-  EXPECT_EQ(httptest::ReadAll(Path("mid.bin")), httptest::ReadAll(httptest::WwwFile("norange/mid.bin")));
+  EXPECT_EQ(httptest::ReadAll(Path("mid.bin")),
+            httptest::ReadAll(httptest::WwwFile("norange/mid.bin")));
 }
 
 TEST_F(CHttpDownloadTest, CurrentTargetIsNotFetchedAgain) {
@@ -120,7 +124,8 @@ TEST_F(CHttpDownloadTest, CurrentTargetIsNotFetchedAgain) {
   const std::string target = PathA("small.bin");
   ASSERT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/small.bin", target.c_str()), 0);
   EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/small.bin", target.c_str()), 1);
-  EXPECT_EQ(httptest::ReadAll(Path("small.bin")), httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  EXPECT_EQ(httptest::ReadAll(Path("small.bin")),
+            httptest::ReadAll(httptest::WwwFile("files/small.bin")));
 }
 
 TEST_F(CHttpDownloadTest, RedirectsAreFollowed) {
@@ -129,12 +134,13 @@ TEST_F(CHttpDownloadTest, RedirectsAreFollowed) {
     const char* file;
     int hops;
   };
-  const Case cases[] = {{"http://127.0.0.1/r301-rel", "files/small.bin", 1},
-                        {"http://127.0.0.1/dir/sub/r302-up", "files/small.bin", 1},
-                        {"http://127.0.0.1/r301-root", "files/small.bin", 1},
-                        {"http://127.0.0.1/r302-abs", "files/small.bin", 1},
-                        {"http://127.0.0.1/r302-case", "files/Mixed.BIN", 1},
-                        {"http://127.0.0.1/files/name with blank.bin", "files/name with blank.bin", 0}};
+  const Case cases[] = {
+      {"http://127.0.0.1/r301-rel", "files/small.bin", 1},
+      {"http://127.0.0.1/dir/sub/r302-up", "files/small.bin", 1},
+      {"http://127.0.0.1/r301-root", "files/small.bin", 1},
+      {"http://127.0.0.1/r302-abs", "files/small.bin", 1},
+      {"http://127.0.0.1/r302-case", "files/Mixed.BIN", 1},
+      {"http://127.0.0.1/files/name with blank.bin", "files/name with blank.bin", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     std::vector<std::pair<int, int64_t>> events;
@@ -143,7 +149,8 @@ TEST_F(CHttpDownloadTest, RedirectsAreFollowed) {
     dl.SetCallback(&Record);
     EXPECT_EQ(dl.DownloadToFileA(c.url, PathA("redirected.bin").c_str()), 0) << dl.GetErrorText();
     gEvents = nullptr;
-    EXPECT_EQ(httptest::ReadAll(Path("redirected.bin")), httptest::ReadAll(httptest::WwwFile(c.file)));
+    EXPECT_EQ(httptest::ReadAll(Path("redirected.bin")),
+              httptest::ReadAll(httptest::WwwFile(c.file)));
     EXPECT_EQ(std::count(events.begin(), events.end(), std::make_pair(101, int64_t{205})), c.hops);
     QFile::remove(Path("redirected.bin"));
   }
@@ -285,7 +292,8 @@ TEST_F(CHttpDownloadTest, CredentialsStayWithTheirHost) {
   int64_t length = 0;
   ASSERT_EQ(dl.DownloadToBufferA("http://127.0.0.2/redir-same", buffer, sizeof buffer, &length), 0);
   EXPECT_STREQ(buffer, "auth:Basic dXNlcjpwYXNz");
-  ASSERT_EQ(dl.DownloadToBufferA("http://127.0.0.2/redir-other", buffer, sizeof buffer, &length), 0);
+  ASSERT_EQ(dl.DownloadToBufferA("http://127.0.0.2/redir-other", buffer, sizeof buffer, &length),
+            0);
   EXPECT_STREQ(buffer, "auth:");
 }
 
@@ -331,7 +339,8 @@ TEST_F(CHttpDownloadTest, StopFromAnotherThreadEndsTheDownload) {
       else
         dl.Cancel();
     });
-    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/slow/big.bin", PathA("stopped.bin").c_str()), -1);
+    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/slow/big.bin", PathA("stopped.bin").c_str()),
+              -1);
     const double afterStop = SecondsSince(stopAt);
     stopper.join();
     EXPECT_LT(afterStop, 0.5);
@@ -343,7 +352,8 @@ TEST_F(CHttpDownloadTest, StopFromAnotherThreadEndsTheDownload) {
 
 TEST_F(CHttpDownloadTest, WideNamesAreKept) {
   CHttpDownload dl;
-  const std::wstring target = (dir_.path() + QString::fromWCharArray(L"/\u00fcn\u00efc\u00f6de.bin")).toStdWString();
+  const std::wstring target =
+      (dir_.path() + QString::fromWCharArray(L"/\u00fcn\u00efc\u00f6de.bin")).toStdWString();
   EXPECT_EQ(dl.DownloadToFile(L"http://127.0.0.1/files/small.bin", target.c_str()), 0)
       << dl.GetErrorText();
   EXPECT_EQ(std::wstring(dl.m_strTarget.c_str()), target);

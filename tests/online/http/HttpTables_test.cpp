@@ -54,10 +54,10 @@ TEST(HttpTables, SplitUrlAndPercentEncoding) {
 
 TEST(HttpTables, SplitUrlRefusesWhatDoesNotFit) {
   std::string host, path, error;
-  EXPECT_FALSE(CHttpDownload::SplitUrl("http://" + std::string(128, 'h') + "/a", &host, &path,
-                                       &error));
-  EXPECT_TRUE(CHttpDownload::SplitUrl("http://" + std::string(127, 'h') + "/a", &host, &path,
-                                      &error));
+  EXPECT_FALSE(
+      CHttpDownload::SplitUrl("http://" + std::string(128, 'h') + "/a", &host, &path, &error));
+  EXPECT_TRUE(
+      CHttpDownload::SplitUrl("http://" + std::string(127, 'h') + "/a", &host, &path, &error));
   EXPECT_FALSE(CHttpDownload::SplitUrl("http://h/" + std::string(2047, 'a'), &host, &path, &error));
   EXPECT_TRUE(CHttpDownload::SplitUrl("http://h/" + std::string(2046, 'a'), &host, &path, &error));
   // Encoding may push a path over the limit.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,16 @@ inline QByteArray Body(int n, int seed = 0) {
   return out;
 }
 
+// A query text unique to this run, so access-log lines of earlier runs are told apart.
+inline QString UniqueQuery(const char* word) {
+  static int counter = 0;
+  return QStringLiteral("?%1=%2x%3x%4")
+      .arg(word)
+      .arg(QCoreApplication::applicationPid())
+      .arg(QDateTime::currentMSecsSinceEpoch())
+      .arg(++counter);
+}
+
 // The access-log lines nginx wrote for one path (format: uri status range=[..] auth=[..]).
 inline QStringList AccessLogFor(const QString& uri) {
   QStringList out;
@@ -65,12 +77,12 @@ inline QStringList AccessLogFor(const QString& uri) {
 }  // namespace httptest
 
 // Skips the test when the fixture could not use port 80, fails when it never ran.
-#define JX_REQUIRE_HTTP_SERVERS()                                                       \
-  do {                                                                                  \
-    const std::string state_ = httptest::ServerState();                                 \
-    if (state_.rfind("skip", 0) == 0) GTEST_SKIP() << state_;                           \
-    if (state_ != "ready")                                                              \
-      FAIL() << "the HTTP test servers are not running (ctest starts them; by hand: "   \
-                "tests/online/http/servers.sh start "                                   \
-             << httptest::ServerDir().toStdString() << ")";                             \
+#define JX_REQUIRE_HTTP_SERVERS()                                                     \
+  do {                                                                                \
+    const std::string state_ = httptest::ServerState();                               \
+    if (state_.rfind("skip", 0) == 0) GTEST_SKIP() << state_;                         \
+    if (state_ != "ready")                                                            \
+      FAIL() << "the HTTP test servers are not running (ctest starts them; by hand: " \
+                "tests/online/http/servers.sh start "                                 \
+             << httptest::ServerDir().toStdString() << ")";                           \
   } while (0)

@@ -40,7 +40,8 @@ TEST_F(QHttpDownloaderTest, BigFileArrivesIdentical) {
     lastReceived = r;
     lastTotal = t;
   });
-  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/files/big.bin?qt", Path("big.bin"), 120000))
+  const QString uri = "/files/big.bin" + httptest::UniqueQuery("qt");
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1" + uri, Path("big.bin"), 120000))
       << dl.m_strError.toStdString();
   EXPECT_EQ(httptest::Sha256OfFile(Path("big.bin")), BigSha());
   EXPECT_FALSE(QFileInfo::exists(Path("big.bin_tmp")));
@@ -48,7 +49,7 @@ TEST_F(QHttpDownloaderTest, BigFileArrivesIdentical) {
   EXPECT_EQ(lastReceived, size);
   EXPECT_EQ(lastTotal, size);
   // A first download asks for the range from byte 0, and never for a compressed stream.
-  const QStringList log = httptest::AccessLogFor("/files/big.bin?qt");
+  const QStringList log = httptest::AccessLogFor(uri);
   ASSERT_FALSE(log.isEmpty());
   EXPECT_TRUE(log.last().contains("range=[bytes=0-]")) << log.last().toStdString();
 }
@@ -79,14 +80,15 @@ TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
   QHttpDownloader dl;
   const qint64 size = QFileInfo(httptest::WwwFile("files/big.bin")).size();
   qint64 pausedAt = 0;
-  PauseAtHalfThenRestart(&dl, "http://127.0.0.1/files/big.bin?pause", Path("paused.bin"),
-                         size / 2, &pausedAt);
+  const QString uri = "/files/big.bin" + httptest::UniqueQuery("pause");
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.1" + uri, Path("paused.bin"), size / 2, &pausedAt);
   ASSERT_TRUE(QFileInfo::exists(Path("paused.bin"))) << dl.m_strError.toStdString();
   EXPECT_EQ(httptest::Sha256OfFile(Path("paused.bin")), BigSha());
   EXPECT_GE(pausedAt, size / 2);
-  const QStringList log = httptest::AccessLogFor("/files/big.bin?pause");
+  const QStringList log = httptest::AccessLogFor(uri);
   ASSERT_EQ(log.size(), 2);
-  EXPECT_TRUE(log[1].contains(QString("206 range=[bytes=%1-]").arg(pausedAt))) << log[1].toStdString();
+  EXPECT_TRUE(log[1].contains(QString("206 range=[bytes=%1-]").arg(pausedAt)))
+      << log[1].toStdString();
 }
 
 TEST_F(QHttpDownloaderTest, RestartAnsweredWholeReplacesThePartialFile) {
@@ -137,7 +139,8 @@ TEST_F(QHttpDownloaderTest, NoReplaceKeepsAnExistingTarget) {
   QHttpDownloader dl;
   dl.m_bReplace = false;
   EXPECT_FALSE(dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("kept.bin"), 10000));
-  EXPECT_TRUE(dl.m_strError.startsWith("QHttpDownloader: Fail to rename file ")) << dl.m_strError.toStdString();
+  EXPECT_TRUE(dl.m_strError.startsWith("QHttpDownloader: Fail to rename file "))
+      << dl.m_strError.toStdString();
   EXPECT_EQ(httptest::ReadAll(Path("kept.bin")), QByteArray("earlier"));
 }
 
@@ -151,7 +154,8 @@ TEST_F(QHttpDownloaderTest, AnswersAreTheServersBytes) {
   EXPECT_TRUE(text.endsWith("line 19999 of the compressed text\n"));
   // Redirects are followed, and bytes past the Content-Length are not kept.
   ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/dir/sub/r302-up", Path("small.bin"), 10000));
-  EXPECT_EQ(httptest::ReadAll(Path("small.bin")), httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  EXPECT_EQ(httptest::ReadAll(Path("small.bin")),
+            httptest::ReadAll(httptest::WwwFile("files/small.bin")));
   ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/split-header", Path("split.bin"), 10000));
   EXPECT_EQ(httptest::ReadAll(Path("split.bin")), httptest::Body(3000));
 }
@@ -200,7 +204,8 @@ TEST_F(QHttpDownloaderTest, WorksOnAWorkerThread) {
   });
   worker.join();
   EXPECT_TRUE(ok) << error.toStdString();
-  EXPECT_EQ(httptest::ReadAll(Path("worker.bin")), httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  EXPECT_EQ(httptest::ReadAll(Path("worker.bin")),
+            httptest::ReadAll(httptest::WwwFile("files/small.bin")));
   // A downloader that lives on another thread refuses a synchronous call here.
   QHttpDownloader* foreign = nullptr;
   std::thread maker([&] { foreign = new QHttpDownloader; });

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
@@ -57,12 +58,14 @@ class TorrentEngineTest : public ::testing::Test {
     if (!jxtest::HaveProgram("aria2c") || !jxtest::HaveProgram("opentracker") ||
         !jxtest::HaveProgram("mktorrent"))
       return;
+    s_Tools = true;
     s_Dir = new QTemporaryDir();
     s_Procs = new Processes();
     const QString root = s_Dir->path();
     QDir().mkpath(root + "/seed");
     QDir().mkpath(root + "/slow");
     QDir().mkpath(root + "/web");
+    QDir().mkpath(root + "/mag");
 
     const int trackerPort = FreePort();
     s_Announce = QString("http://127.0.0.1:%1/announce").arg(trackerPort);
@@ -75,6 +78,13 @@ class TorrentEngineTest : public ::testing::Test {
                                          root + "/slow.torrent", root + "/slow/slow.bin"}) != 0)
       return;
 
+    // A small torrent of its own seeder, reached by magnet link.
+    WriteRandomFile(root + "/mag/magnet.bin", 4 << 20, 10);
+    if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "16", "-o",
+                                         root + "/magnet.torrent", root + "/mag/magnet.bin"}) != 0)
+      return;
+    s_MagnetHash = InfoHashHex(ReadAll(root + "/magnet.torrent"));
+
     // The tracker serves only listed torrents; it runs chrooted in its own folder.
     const QString trackerDir = root + "/tracker";
     QDir().mkpath(trackerDir);
@@ -83,7 +93,7 @@ class TorrentEngineTest : public ::testing::Test {
                                           QFile::ExeGroup);
     QFile list(trackerDir + "/whitelist");
     if (!list.open(QIODevice::WriteOnly)) return;
-    for (const char* t : {"/payload.torrent", "/slow.torrent"})
+    for (const char* t : {"/payload.torrent", "/slow.torrent", "/magnet.torrent"})
       list.write(InfoHashHex(ReadAll(root + t)) + "\n");
     list.close();
     QFile::setPermissions(trackerDir + "/whitelist",
@@ -103,6 +113,10 @@ class TorrentEngineTest : public ::testing::Test {
     if (!s_Procs->Start("aria2c",
                         SeederArgs(root + "/slow.torrent", root + "/slow", slowPort, "64K"),
                         slowPort))
+      return;
+    const int magnetPort = FreePort();
+    if (!s_Procs->Start("aria2c", SeederArgs(root + "/magnet.torrent", root + "/mag", magnetPort),
+                        magnetPort))
       return;
 
     // Web seed: the file on http.server, the torrent made by hand with a url-list.
@@ -135,7 +149,8 @@ class TorrentEngineTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!s_Ready) GTEST_SKIP() << "loopback peers (aria2c, opentracker, mktorrent) unavailable";
+    if (!s_Tools) GTEST_SKIP() << "aria2c, opentracker or mktorrent missing";
+    ASSERT_TRUE(s_Ready) << "the loopback peers could not be set up";
   }
 
   static QString Root() { return s_Dir->path(); }
@@ -145,8 +160,10 @@ class TorrentEngineTest : public ::testing::Test {
   static QString s_Announce;
   static QByteArray s_Data;
   static QByteArray s_WebData;
+  static QByteArray s_MagnetHash;
   static int s_FastSeeder;
   static bool s_Ready;
+  static bool s_Tools;
 };
 
 QTemporaryDir* TorrentEngineTest::s_Dir = nullptr;
@@ -154,8 +171,10 @@ Processes* TorrentEngineTest::s_Procs = nullptr;
 QString TorrentEngineTest::s_Announce;
 QByteArray TorrentEngineTest::s_Data;
 QByteArray TorrentEngineTest::s_WebData;
+QByteArray TorrentEngineTest::s_MagnetHash;
 int TorrentEngineTest::s_FastSeeder = -1;
 bool TorrentEngineTest::s_Ready = false;
+bool TorrentEngineTest::s_Tools = false;
 
 TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
   const QString folder = Root() + "/leech";
@@ -263,6 +282,70 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
             QStringList{"inner"});
   EXPECT_EQ(QDir(Root() + "/box2").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"inner"});
+}
+
+TEST_F(TorrentEngineTest, MagnetLinkFetchesMetadataAndData) {
+  const QString folder = Root() + "/magnetleech";
+  const QString magnet = "magnet:?xt=urn:btih:" + QString::fromLatin1(s_MagnetHash) +
+                         "&dn=magnet.bin&tr=" + QUrl::toPercentEncoding(s_Announce);
+  RecordingTorrent t;
+  auto watchdog = std::async(std::launch::async, [&t] {
+    for (int i = 0; i < 600 && !t.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    t.m_Stop = true;
+  });
+  const bool ok = Download(t, magnet, folder);
+  t.m_Quit = true;
+  watchdog.wait();
+  ASSERT_TRUE(ok) << t.lastError;
+  EXPECT_TRUE(ReadAll(folder + "/magnet.bin") == ReadAll(Root() + "/mag/magnet.bin"));
+  // The resume file carries the metadata, named after the link's info-hash.
+  EXPECT_TRUE(QFileInfo(folder + "/.resume/" + s_MagnetHash + ".resume").isFile());
+}
+
+TEST_F(TorrentEngineTest, DamagedOrForeignStateFilesAreNotTrusted) {
+  // A complete web-seed download gives a valid resume file of one torrent ...
+  const QString first = Root() + "/foreign-src";
+  RecordingTorrent t;
+  ASSERT_TRUE(Download(t, Root() + "/web.torrent", first)) << t.lastError;
+  const QByteArray webHash = InfoHashHex(ReadAll(Root() + "/web.torrent"));
+  const QByteArray otherHash = InfoHashHex(ReadAll(Root() + "/dotdot.torrent"));
+  const QByteArray complete = ReadAll(first + "/.resume/" + webHash + ".resume");
+  ASSERT_FALSE(complete.isEmpty());
+
+  struct Case {
+    const char* name;
+    QByteArray resume;
+    QByteArray state;
+  };
+  const Case cases[] = {
+      {"resume of another torrent", complete, QByteArray()},
+      {"garbage resume and state", QByteArray("d8:garbage"), QByteArray("not bencode at all")},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = Root() + "/foreign" + QString::number(n++);
+    QDir().mkpath(folder + "/.resume");
+    QFile r(folder + "/.resume/" + otherHash + ".resume");
+    ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+    r.write(c.resume);
+    r.close();
+    if (!c.state.isEmpty()) {
+      QFile st(folder + "/.ses_state");
+      ASSERT_TRUE(st.open(QIODevice::WriteOnly));
+      st.write(c.state);
+    }
+    RecordingTorrent run;
+    ASSERT_TRUE(Download(run, Root() + "/dotdot.torrent", folder)) << run.lastError;
+    // The run's own torrent was downloaded, not the one the foreign file describes.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/web.bin"));
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(files.contains("....x-escape")) << files.join(", ").toStdString();
+    EXPECT_TRUE(ReadAll(folder + "/....x-escape") == s_WebData);
+    // Both files are now valid again: the state starts with a bencoded dictionary.
+    EXPECT_TRUE(ReadAll(folder + "/.ses_state").startsWith('d'));
+    EXPECT_NE(ReadAll(folder + "/.resume/" + otherHash + ".resume"), c.resume);
+  }
 }
 
 TEST_F(TorrentEngineTest, SecondConcurrentRunIsRefused) {

@@ -1,0 +1,255 @@
+// The language dialog, the import-rule dialog and the About box.
+// The language cases run in a copy of this program with a language folder beside it.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "CDlgImportRule.h"
+#include "CDlgLangList.h"
+#include "CJXCore.h"
+#include "CMultiLanguage.h"
+#include "AboutDialog.h"
+#include "ImportRule.h"
+#include "QTitleBar.h"
+#include "TestSupport.h"
+#include "UiTestUtil.h"
+
+using namespace jxuitest;
+
+namespace {
+
+QString W(const TString<wchar_t, 8>& s) { return QString::fromWCharArray(s.c_str()); }
+
+bool WriteUtf16(const QString& path, const QStringList& lines) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QByteArray bytes("\xFF\xFE", 2);
+  const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  return f.write(bytes) == bytes.size();
+}
+
+bool InChild() { return qEnvironmentVariableIsSet("JXUI_LANG_CHILD"); }
+
+QString AboutText() {
+  QString text;
+  WhenModal([&](QWidget* w) {
+    text = Child<QTextBrowser>(w, "textAbout")->toPlainText();
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    Click(w, "pbtOK");
+  });
+  ShowDlgVXAbout(QStringLiteral("5.4.0"));
+  return text;
+}
+
+}  // namespace
+
+// ---- the import rule ----
+
+TEST(ImportRule, DefaultsShownAndApplied) {
+  QJX_GF_IMPORT_RULE rule = DefaultImportRuleOption;
+  EXPECT_EQ(W(rule.VideoFiles), QStringLiteral("*.3gp;*.3g2;*.avi;*.mts;*.m2ts;*.mp4;*.mov;"));
+  EXPECT_EQ(W(rule.ImportFolders), QStringLiteral("DCIM;*Picture*;*Video*"));
+  WhenModal([](QWidget* w) {
+    EXPECT_TRUE(Child<QCheckBox>(w, "cbIncVideo")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "cbIpmortFolderFilter")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "cbSkipExistFiles")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbSkipSmallFiles")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbKeepFolderTree")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(w, "editSmallFileSizeK")->text(), QStringLiteral("200"));
+    EXPECT_EQ(Child<QCheckBox>(w, "cbIpmortFolderFilter")->text(),
+              QStringLiteral("Import only these folders (Device)"));
+    Child<QCheckBox>(w, "cbKeepFolderTree")->setChecked(true);
+    Child<QLineEdit>(w, "editSmallFileSizeK")->setText(QStringLiteral("512"));
+    Child<QLineEdit>(w, "editImportFolders")->setText(QStringLiteral("DCIM"));
+    Click(w, "btApply");
+  });
+  EXPECT_TRUE(gJXCore.ShowDlgImportRule(&rule, HWND()));
+  EXPECT_TRUE(rule.KeepFolderTree);
+  EXPECT_EQ(rule.SmallFileSizeK, 512);
+  EXPECT_EQ(W(rule.ImportFolders), QStringLiteral("DCIM"));
+  EXPECT_TRUE(rule.Reserved2);  // the host's flags are carried along
+}
+
+TEST(ImportRule, EditsACopyUntilApply) {
+  QJX_GF_IMPORT_RULE rule;
+  rule.SmallFileSizeK = 77;
+  rule.IncVideo = false;
+  rule.VideoFiles = L"*.mkv";
+  for (const std::string how : {"close", "escape"}) {
+    WhenModal([how](QWidget* w) {
+      Click(w, "btDefault");
+      EXPECT_EQ(Child<QLineEdit>(w, "editSmallFileSizeK")->text(), QStringLiteral("200"));
+      Child<QCheckBox>(w, "cbSkipSmallFiles")->setChecked(true);
+      if (how == "close") ClickTitleClose(w);
+      if (how == "escape") PressEscape(w);
+    });
+    EXPECT_FALSE(gJXCore.ShowDlgImportRule(&rule, HWND())) << how;
+    EXPECT_EQ(rule.SmallFileSizeK, 77);
+    EXPECT_FALSE(rule.IncVideo);
+    EXPECT_FALSE(rule.SkipSmallFiles);
+    EXPECT_EQ(W(rule.VideoFiles), QStringLiteral("*.mkv"));
+  }
+  // Default then Apply commits the defaults.
+  WhenModal([](QWidget* w) {
+    Click(w, "btDefault");
+    Click(w, "btApply");
+  });
+  EXPECT_TRUE(gJXCore.ShowDlgImportRule(&rule, HWND()));
+  EXPECT_EQ(rule.SmallFileSizeK, 200);
+  EXPECT_TRUE(rule.IncVideo);
+  EXPECT_EQ(W(rule.VideoFiles), W(DefaultImportRuleOption.VideoFiles));
+  EXPECT_FALSE(gJXCore.ShowDlgImportRule(nullptr, HWND()));
+}
+
+TEST(ImportRule, SizeFieldTakesOnlyNumbers) {
+  QJX_GF_IMPORT_RULE rule;
+  WhenModal([](QWidget* w) {
+    auto* size = Child<QLineEdit>(w, "editSmallFileSizeK");
+    size->clear();
+    for (int key : {Qt::Key_A, Qt::Key_B, Qt::Key_3, Qt::Key_Minus, Qt::Key_4}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)).toLower());
+      QApplication::sendEvent(size, &press);
+    }
+    EXPECT_EQ(size->text(), QStringLiteral("34"));
+    // Text put in by other means that is no number still reads as 0.
+    size->setText(QStringLiteral("abc"));
+    Click(w, "btApply");
+  });
+  EXPECT_TRUE(gJXCore.ShowDlgImportRule(&rule, HWND()));
+  EXPECT_EQ(rule.SmallFileSizeK, 0);
+}
+
+TEST(ImportRule, HostDisabledDuringTheRun) {
+  QWidget host;
+  host.show();
+  QJX_GF_IMPORT_RULE rule;
+  bool enabled = true;
+  WhenModal([&](QWidget* w) {
+    enabled = host.isEnabled();
+    ClickTitleClose(w);
+  });
+  EXPECT_FALSE(gJXCore.ShowDlgImportRule(&rule, jxplatform::WindowHandle(&host)));
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(host.isEnabled());
+}
+
+// ---- the About box ----
+
+TEST(About, HeadingAndPlaceholders) {
+  const QString text = AboutText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Veltrabox 5.4.0\n"))) << qPrintable(text.left(60));
+  EXPECT_FALSE(text.contains(QStringLiteral("VX_ABOUT_TEXT")));
+  EXPECT_FALSE(text.contains(QStringLiteral("VX_COMPANY_TEXT")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Jaxtorin Software Ltd.")));
+
+  // What the About page inserts is text, not markup.
+  QString escaped;
+  WhenModal([&](QWidget* w) {
+    escaped = Child<QTextBrowser>(w, "textAbout")->toPlainText();
+    PressEscape(w);
+  });
+  ShowDlgVXAbout(QStringLiteral("<b>6</b>"));
+  EXPECT_TRUE(escaped.startsWith(QStringLiteral("Veltrabox <b>6</b>"))) << qPrintable(escaped.left(40));
+}
+
+// ---- the language dialog (in a copy of this program) ----
+
+TEST(LangList, InACopyWithLanguageFolder) {
+  if (InChild()) GTEST_SKIP() << "parent part";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString exe = dir.filePath(QStringLiteral("langhost"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), exe));
+  QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString lang = dir.filePath(QStringLiteral("Language"));
+  ASSERT_TRUE(QDir().mkpath(lang));
+  ASSERT_TRUE(WriteUtf16(lang + "/Language.lst",
+                         {"German|Deutsch|0407", "Chinese|\u4E2D\u6587|0x0804", "French|Fran\u00E7ais|040C"}));
+  ASSERT_TRUE(WriteUtf16(lang + "/German.txt", {"Apply", "Anwenden", "Default", "Standard"}));
+  ASSERT_TRUE(WriteUtf16(lang + "/Chinese.txt", {"Apply", "\u5E94\u7528"}));
+  ASSERT_TRUE(WriteUtf16(lang + "/french.txt", {"Apply", "Appliquer"}));
+  QByteArray out;
+  qputenv("JXUI_LANG_CHILD", "1");
+  const int rc = jxtest::RunProgram(exe, {QStringLiteral("--gtest_filter=LangListChild.*")}, &out, 90000);
+  qunsetenv("JXUI_LANG_CHILD");
+  EXPECT_EQ(rc, 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+TEST(LangListChild, RowsChoicesAndTheirEffect) {
+  if (!InChild()) GTEST_SKIP() << "runs in the copy";
+  gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.4.0");
+
+  // Three files: three rows and four languages with English; the case-different file shows
+  // its base name twice.
+  {
+    CDlgLangList dlg;
+    ASSERT_EQ(dlg.RowCount(), 3);
+    EXPECT_EQ(dlg.m_pTitleBar->titleText(), QStringLiteral("Supports 4 Languages"));
+    auto* table = Child<QTableWidget>(&dlg, "tableWidgetLang");
+    QStringList rows;
+    for (int r = 0; r < 3; ++r) rows << table->item(r, 0)->text() + "|" + table->item(r, 1)->text();
+    EXPECT_TRUE(rows.contains(QStringLiteral("German|Deutsch"))) << qPrintable(rows.join(","));
+    EXPECT_TRUE(rows.contains(QStringLiteral("french|french"))) << qPrintable(rows.join(","));
+    EXPECT_FALSE(Child(&dlg, "pbtOK")->isEnabled());
+    Click(&dlg, "pbtOK");  // nothing selected: stays open, nothing chosen
+    EXPECT_EQ(dlg.result(), 0);
+  }
+
+  // Double-click on German selects it and closes the dialog.
+  WhenModal([](QWidget* w) {
+    EXPECT_EQ(Child<QCommandLinkButton>(w, "pbtCmdLinkEmail")->text(), QStringLiteral("mail@example"));
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
+    for (int r = 0; r < table->rowCount(); ++r) {
+      if (table->item(r, 0)->text() == QStringLiteral("German")) {
+        table->selectRow(r);
+        emit table->itemDoubleClicked(table->item(r, 0));
+      }
+    }
+  });
+  EXPECT_TRUE(gJXCore.ShowLangList(L"mail@example", HWND()));
+  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)), QStringLiteral("German"));
+
+  // Windows opened afterwards are in German.
+  QJX_GF_IMPORT_RULE rule;
+  QString apply;
+  WhenModal([&](QWidget* w) {
+    apply = Child(w, "btApply")->text();
+    ClickTitleClose(w);
+  });
+  gJXCore.ShowDlgImportRule(&rule, HWND());
+  EXPECT_EQ(apply, QStringLiteral("Anwenden"));
+
+  // Chinese through the OK button: the About box follows with the Chinese texts.
+  WhenModal([](QWidget* w) {
+    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == QStringLiteral("Chinese")) table->selectRow(r);
+    EXPECT_TRUE(Child(w, "pbtOK")->isEnabled());
+    Click(w, "pbtOK");
+  });
+  EXPECT_TRUE(gJXCore.ShowLangList(L"x", HWND()));
+  EXPECT_TRUE(gMultiLanguage.CmpLanguage(L"Chinese", false));
+  const QString chinese = AboutText();
+  EXPECT_TRUE(chinese.contains(QString::fromWCharArray(L"\x6770\x514B\x6258\x6797"))) << qPrintable(chinese);
+
+  // English, and the title bar's Close returns false and changes nothing.
+  WhenModal([](QWidget* w) { Click(w, "pbtEnglish"); });
+  EXPECT_TRUE(gJXCore.ShowLangList(L"x", HWND()));
+  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)), QStringLiteral("English"));
+  WhenModal([](QWidget* w) { ClickTitleClose(w); });
+  EXPECT_FALSE(gJXCore.ShowLangList(L"x", HWND()));
+  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)), QStringLiteral("English"));
+  const QString english = AboutText();
+  EXPECT_TRUE(english.contains(QStringLiteral("Veltrabox may be passed on freely")));
+}
