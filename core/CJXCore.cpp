@@ -60,7 +60,8 @@ CJXCore::CJXCore() {
   std::setlocale(LC_NUMERIC, "C");
 
   QStringList formats;
-  for (const QByteArray& f : QImageReader::supportedImageFormats()) formats << QString::fromLatin1(f);
+  for (const QByteArray& f : QImageReader::supportedImageFormats())
+    formats << QString::fromLatin1(f);
   qDebug().noquote() << "Supported formats:" << formats.join(QLatin1Char(' '));
 }
 

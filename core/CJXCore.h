@@ -84,7 +84,7 @@ class JXCORE_EXPORT CJXCore {
   QString m_qLastOpenFolder;
   TString<wchar_t, 8> m_ModuleFolder;  // the host program's folder, without a separator
   TString<wchar_t, 8> m_GFFolder[JX_GF_FOLDER_COUNT];  // remembered folders (AppFolders.h)
-  QString m_qAppIcon;  // resource path of the application icon
+  QString m_qAppIcon;                                  // resource path of the application icon
   QString m_qAppNameTr;
   TString<wchar_t, 8> m_AppNameTr;
   QString m_qAppName;

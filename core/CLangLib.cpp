@@ -71,7 +71,8 @@ bool CLangLib::ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& li
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
   if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
-  if (static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE) return false;
+  if (static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE)
+    return false;
   const int units = (bytes.size() - 2) / 2;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 2;
   std::wstring line;
@@ -115,7 +116,8 @@ bool CLangLib::LoadLangList(const wchar_t* path) {
     // The name is also a file name in the language folder: it must not leave it.
     if (!IsBareName(name)) continue;
     size_t pos = bar2 + 1;
-    if (pos + 1 < line.size() && line[pos] == L'0' && (line[pos + 1] == L'x' || line[pos + 1] == L'X'))
+    if (pos + 1 < line.size() && line[pos] == L'0' &&
+        (line[pos + 1] == L'x' || line[pos + 1] == L'X'))
       pos += 2;
     uint32_t id = 0;
     int digits = 0;
@@ -203,4 +205,6 @@ void CLangLib::Release() {
   m_LangList.RemoveAll();
 }
 
-int CLangLib::GetTranslationCount() const { return m_pTable.load(std::memory_order_acquire)->GetCount(); }
+int CLangLib::GetTranslationCount() const {
+  return m_pTable.load(std::memory_order_acquire)->GetCount();
+}

@@ -62,7 +62,7 @@ class JXCORE_EXPORT CLangLib {
  private:
   void SetCurrent(std::unique_ptr<TranslationTable> table);
 
-  std::atomic<const TranslationTable*> m_pTable;        // the current table, never null
+  std::atomic<const TranslationTable*> m_pTable;            // the current table, never null
   std::vector<std::unique_ptr<TranslationTable>> m_Tables;  // current table last; older ones kept
   LanguageList m_LangList;
 };

@@ -57,10 +57,10 @@ class JXCORE_EXPORT CMultiLanguage {
   // The system's default language identifier (LC_ALL, LC_MESSAGES, LANG).
   static uint16_t GetSystemDefaultLangID();
 
-  CLangLib m_LangLib;                 // translation table and language list
-  CIStrW m_ConfigName;                // as chosen or stored: a name, "Auto" or "English"
-  CIStrW m_EffectiveName;             // in use: names the translation file
-  TString<char, 8> m_NarrowName;      // result of GetLanguageNameA
+  CLangLib m_LangLib;             // translation table and language list
+  CIStrW m_ConfigName;            // as chosen or stored: a name, "Auto" or "English"
+  CIStrW m_EffectiveName;         // in use: names the translation file
+  TString<char, 8> m_NarrowName;  // result of GetLanguageNameA
 };
 
 // The one process-wide language front end.

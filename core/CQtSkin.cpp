@@ -20,8 +20,8 @@ struct SkinColours {
 const SkinColours kSkins[7] = {
     {qRgb(216, 216, 216), qRgb(240, 240, 240), qRgb(251, 251, 251), qRgb(100, 100, 100),
      qRgb(250, 250, 250), true, qRgb(230, 230, 230)},
-    {qRgb(128, 128, 128), qRgb(45, 45, 48), qRgb(53, 53, 53), qRgb(228, 228, 228),
-     qRgb(53, 53, 53), false, 0},
+    {qRgb(128, 128, 128), qRgb(45, 45, 48), qRgb(53, 53, 53), qRgb(228, 228, 228), qRgb(53, 53, 53),
+     false, 0},
     {qRgb(245, 140, 198), qRgb(255, 200, 230), qRgb(255, 210, 240), qRgb(230, 113, 184),
      qRgb(255, 200, 230), false, 0},
     {qRgb(225, 187, 111), qRgb(242, 213, 154), qRgb(255, 225, 175), qRgb(180, 150, 80),
@@ -104,7 +104,8 @@ void CQtSkin::ChangeSkin(int skin) {
 
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     QApplication::setPalette(m_Palette);
-    for (const auto& entry : m_ClassNames) QApplication::setPalette(gQtSkin.m_Palette, entry.key.c_str());
+    for (const auto& entry : m_ClassNames)
+      QApplication::setPalette(gQtSkin.m_Palette, entry.key.c_str());
   }
   m_CurSkin = skin;
   if (gJXCore.m_pMainWidget) gJXCore.m_pMainWidget->update();
@@ -113,7 +114,8 @@ void CQtSkin::ChangeSkin(int skin) {
 const QColor& CQtSkin::GetColor(QPalette::ColorRole role) const { return m_Palette.color(role); }
 
 bool CQtSkin::LoadStyleSheet(const char* name, QString& out) const {
-  QFile file(QLatin1String(":/res/Skin/") + QLatin1String(name ? name : "") + QLatin1String(".css"));
+  QFile file(QLatin1String(":/res/Skin/") + QLatin1String(name ? name : "") +
+             QLatin1String(".css"));
   if (!file.open(QIODevice::ReadOnly)) return false;
   QByteArray bytes = file.readAll();
   const int zero = bytes.indexOf('\0');

@@ -42,13 +42,13 @@ class JXCORE_EXPORT CQtSkin {
   QColor m_MainColor;      // the skin's main colour
   QColor m_MainColorDark;  // the main colour darker 115
   QPalette m_Palette;
-  QString m_StyleSheet;    // title-bar sheet; every title bar appends it to its own
-  QPointer<QStyle> m_pStyle;  // the "Fusion" style given to the application
+  QString m_StyleSheet;                 // title-bar sheet; every title bar appends it to its own
+  QPointer<QStyle> m_pStyle;            // the "Fusion" style given to the application
   TMap<TString<char, 8>> m_ClassNames;  // registered class names, each once
-  QColor m_WindowColor;    // the title bar paints its background with it
+  QColor m_WindowColor;                 // the title bar paints its background with it
   QColor m_TextColor;
-  int m_CurSkin;           // the skin applied last; -1 before the first ChangeSkin
-  int m_SavedSkin;         // last read from or written to the setting
+  int m_CurSkin;    // the skin applied last; -1 before the first ChangeSkin
+  int m_SavedSkin;  // last read from or written to the setting
 
  private:
   QStyle* FusionStyle();

@@ -3,13 +3,28 @@
 #include <QDebug>
 #include <cwchar>
 
-const wchar_t* const gszVideoSrcFileList = L"rm;rmvb;3gp;3g2;mpg;mpeg;mod;ts;dvr-ms;dv;dav;m2t;m2ts;mts;mov;qt;qsv;kux;dv;dif;wmv;asf;vfw;avi;avs;amv;av;mkv;webm;mp4;flv;fli;gif;dat;vob;xv;yuv;cpk;trp;bik;ogg;ogv;ogm;ifv;h264;x264;264;h265;x265;265;m4v;f4v;m3u8";
-const wchar_t* const gszMediaSrcFileList = L"ape;amr;aix;flac;mp3;mpc;ncm;ogg;mka;wma;wav;wv;aac;ac3;aif;asf;mmf;musx;pcm;tta;voc;vox;m4a;m4r;mpa;ra;gsm;rm;rmvb;3gp;3g2;mpg;mpeg;mod;ts;dvr-ms;m2t;m2ts;mts;mov;qt;dv;dif;wmv;asf;vfw;avi;avs;amv;av;mkv;mp4;flv;fli;dat;vob;yuv;cpk;ogm";
-const wchar_t* const gszAudioSrcFileList = L"ape;amr;aix;flac;mp3;mpc;ncm;ogg;mka;wma;wav;wv;aac;ac3;aif;asf;mmf;musx;pcm;tta;voc;vox;m4a;m4r;mpa;ra;gsm";
-const wchar_t* const gszPictureSrcFileList = L"gfd;GTimage;GTpage;bmp;dib;rle;gif;ico;heic;cur;jbg;jfif;jp2;j2k;jpc;j2c;jpg;jpe;jpeg;mng;jng;png;pcx;pgx;pnm;pgm;ppm;psd;ras;nef;crw;cr2;mrw;raf;erf;3fr;dcr;raw;rw2;dng;pef;x3f;arw;sr2;svg;dxf;mef;orf;ska;tga;tif;tiff;wbm;wbmp;webp;wmf;emf";
+const wchar_t* const gszVideoSrcFileList =
+    L"rm;rmvb;3gp;3g2;mpg;mpeg;mod;ts;dvr-ms;dv;dav;m2t;m2ts;mts;mov;qt;qsv;kux;dv;dif;wmv;asf;vfw;"
+    L"avi;avs;amv;av;mkv;webm;mp4;flv;fli;gif;dat;vob;xv;yuv;cpk;trp;bik;ogg;ogv;ogm;ifv;h264;x264;"
+    L"264;h265;x265;265;m4v;f4v;m3u8";
+const wchar_t* const gszMediaSrcFileList =
+    L"ape;amr;aix;flac;mp3;mpc;ncm;ogg;mka;wma;wav;wv;aac;ac3;aif;asf;mmf;musx;pcm;tta;voc;vox;m4a;"
+    L"m4r;mpa;ra;gsm;rm;rmvb;3gp;3g2;mpg;mpeg;mod;ts;dvr-ms;m2t;m2ts;mts;mov;qt;dv;dif;wmv;asf;vfw;"
+    L"avi;avs;amv;av;mkv;mp4;flv;fli;dat;vob;yuv;cpk;ogm";
+const wchar_t* const gszAudioSrcFileList =
+    L"ape;amr;aix;flac;mp3;mpc;ncm;ogg;mka;wma;wav;wv;aac;ac3;aif;asf;mmf;musx;pcm;tta;voc;vox;m4a;"
+    L"m4r;mpa;ra;gsm";
+const wchar_t* const gszPictureSrcFileList =
+    L"gfd;GTimage;GTpage;bmp;dib;rle;gif;ico;heic;cur;jbg;jfif;jp2;j2k;jpc;j2c;jpg;jpe;jpeg;mng;"
+    L"jng;png;pcx;pgx;pnm;pgm;ppm;psd;ras;nef;crw;cr2;mrw;raf;erf;3fr;dcr;raw;rw2;dng;pef;x3f;arw;"
+    L"sr2;svg;dxf;mef;orf;ska;tga;tif;tiff;wbm;wbmp;webp;wmf;emf";
 const wchar_t* const gszTextSrcFileList = L"txt";
 const wchar_t* const gszVideoSrcFileFilter =
-    L"All Supported Video Files|*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.dv;*.dav;*.m2t;*.m2ts;*.mts;*.mov;*.qt;*.qsv;*.kux;*.dv;*.dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.av;*.mkv;*.webm;*.mp4;*.flv;*.fli;*.gif;*.dat;*.vob;*.xv;*.yuv;*.cpk;*.trp;*.bik;*.ogg;*.ogv;*.ogm;*.ifv;*.h264;*.x264;*.264;*.h265;*.x265;*.265;*.m4v;*.f4v;*.m3u8|"
+    L"All Supported Video "
+    L"Files|*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.dv;*.dav;*.m2t;*.m2ts;*.mts;"
+    L"*.mov;*.qt;*.qsv;*.kux;*.dv;*.dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.av;*.mkv;*.webm;*."
+    L"mp4;*.flv;*.fli;*.gif;*.dat;*.vob;*.xv;*.yuv;*.cpk;*.trp;*.bik;*.ogg;*.ogv;*.ogm;*.ifv;*."
+    L"h264;*.x264;*.264;*.h265;*.x265;*.265;*.m4v;*.f4v;*.m3u8|"
     L"MP4 Files (*.mp4)|*.mp4|"
     L"MKV Files (*.mkv)|*.mkv|"
     L"WebM Files (*.webm)|*.webm|"
@@ -51,9 +66,22 @@ const wchar_t* const gszVideoSrcFileFilter =
     L"All Files (*.*)|*.*|"
     L"|";
 const wchar_t* const gszMediaSrcFileFilter =
-    L"All Supported Audio&Video Files|*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*.aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid;*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*.dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.av;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*.trp;*.ogm|"
-    L"All Supported Audio Files (*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*.aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid)|*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*.aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid|"
-    L"All Supported Video Files (*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*.dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*.trp;*.ogm)|*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*.dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*.trp;*.ogm|"
+    L"All Supported Audio&Video "
+    L"Files|*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*."
+    L"aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid;*.rm;*."
+    L"rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*.dif;*.wmv;*."
+    L"asf;*.vfw;*.avi;*.avs;*.amv;*.av;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*.trp;*.ogm|"
+    L"All Supported Audio Files "
+    L"(*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*.aif;*."
+    L"asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid)|*.ape;*.amr;*."
+    L"aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*.aif;*.asf;*.mmf;*."
+    L"musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid|"
+    L"All Supported Video Files "
+    L"(*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*.dif;"
+    L"*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*.trp;*."
+    L"ogm)|*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*."
+    L"dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*."
+    L"trp;*.ogm|"
     L"AAC Files (*.aac)|*.aac|"
     L"AC3 Files (*.ac3)|*.ac3|"
     L"AIF Files (*.aif)|*.aif|"
@@ -84,7 +112,9 @@ const wchar_t* const gszMediaSrcFileFilter =
     L"All Files (*.*)|*.*|"
     L"|";
 const wchar_t* const gszAudioSrcFileFilter =
-    L"All Supported Audio Files|*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*.aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid|"
+    L"All Supported Audio "
+    L"Files|*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*."
+    L"aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid|"
     L"AAC Files (*.aac)|*.aac|"
     L"AC3 Files (*.ac3)|*.ac3|"
     L"AIF Files (*.aif)|*.aif|"
@@ -115,7 +145,11 @@ const wchar_t* const gszAudioSrcFileFilter =
     L"All Files (*.*)|*.*|"
     L"|";
 const wchar_t* const gszPictureSrcFileFilter =
-    L"All Supported Picture Files|*.gfd;*.GTimage;*.GTpage;*.bmp;*.dib;*.rle;*.gif;*.ico;*.heic;*.cur;*.jbg;*.jfif;*.jp2;*.j2k;*.jpc;*.j2c;*.jpg;*.jpe;*.jpeg;*.mng;*.jng;*.png;*.pcx;*.pgx;*.pnm;*.pgm;*.ppm;*.psd;*.ras;*.nef;*.crw;*.cr2;*.mrw;*.raf;*.erf;*.3fr;*.dcr;*.raw;*.rw2;*.dng;*.pef;*.x3f;*.arw;*.sr2;*.mef;*.orf;*.ska;*.svg;*.dxf;*.tga;*.tif;*.tiff;*.wbm;*.wbmp;*.webp;*.wmf;*.emf|"
+    L"All Supported Picture "
+    L"Files|*.gfd;*.GTimage;*.GTpage;*.bmp;*.dib;*.rle;*.gif;*.ico;*.heic;*.cur;*.jbg;*.jfif;*.jp2;"
+    L"*.j2k;*.jpc;*.j2c;*.jpg;*.jpe;*.jpeg;*.mng;*.jng;*.png;*.pcx;*.pgx;*.pnm;*.pgm;*.ppm;*.psd;*."
+    L"ras;*.nef;*.crw;*.cr2;*.mrw;*.raf;*.erf;*.3fr;*.dcr;*.raw;*.rw2;*.dng;*.pef;*.x3f;*.arw;*."
+    L"sr2;*.mef;*.orf;*.ska;*.svg;*.dxf;*.tga;*.tif;*.tiff;*.wbm;*.wbmp;*.webp;*.wmf;*.emf|"
     L"Glimmora Files (*.GTimage;*.GTpage)|*.GTimage;*.GTpage|"
     L"GFD Files (*.gfd)|*.gfd|"
     L"WebP Files (*.webp)|*.webp|"
@@ -134,7 +168,10 @@ const wchar_t* const gszPictureSrcFileFilter =
     L"PNM Files (*.pnm;*.pgm;*.ppm)|*.pnm;*.pgm;*.ppm|"
     L"PSD Files (*.psd)|*.psd|"
     L"RAS Files (*.ras)|*.ras|"
-    L"RAW Files (*.nef;*.crw;*.cr2;*.mrw;*.raf;*.erf;*.3fr;*.dcr;*.raw;*.dng;*.pef;*.x3f;*.arw;*.sr2;*.mef;*.orf)|*.nef;*.crw;*.cr2;*.mrw;*.raf;*.erf;*.3fr;*.dcr;*.raw;*.dng;*.pef;*.x3f;*.arw;*.sr2;*.mef;*.orf|"
+    L"RAW Files "
+    L"(*.nef;*.crw;*.cr2;*.mrw;*.raf;*.erf;*.3fr;*.dcr;*.raw;*.dng;*.pef;*.x3f;*.arw;*.sr2;*.mef;*."
+    L"orf)|*.nef;*.crw;*.cr2;*.mrw;*.raf;*.erf;*.3fr;*.dcr;*.raw;*.dng;*.pef;*.x3f;*.arw;*.sr2;*."
+    L"mef;*.orf|"
     L"SKA Files (*.ska)|*.ska|"
     L"TGA Files (*.tga)|*.tga|"
     L"TIF Files (*.tif;*.tiff)|*.tif;*.tiff|"
@@ -144,7 +181,10 @@ const wchar_t* const gszPictureSrcFileFilter =
     L"|";
 
 const char* const kVideoFilters[] = {
-    "All Supported Video Files (*.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.dv *.dav *.m2t *.m2ts *.mts *.mov *.qt *.qsv *.kux *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs *.amv *.mkv *.webm *.mp4 *.flv *.fli *.gif *.dat *.vob *.xv *.yuv *.cpk *.trp *.bik *.ogg *.ogv *.ogm *.ifv *.h264 *.x264 *.264 *.h265 *.x265 *.265 *.m4v *.f4v *.m3u8)",
+    "All Supported Video Files (*.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.dv "
+    "*.dav *.m2t *.m2ts *.mts *.mov *.qt *.qsv *.kux *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs "
+    "*.amv *.mkv *.webm *.mp4 *.flv *.fli *.gif *.dat *.vob *.xv *.yuv *.cpk *.trp *.bik *.ogg "
+    "*.ogv *.ogm *.ifv *.h264 *.x264 *.264 *.h265 *.x265 *.265 *.m4v *.f4v *.m3u8)",
     "MP4 Files (*.mp4)",
     "MKV Files (*.mkv)",
     "WebM Files (*.webm)",
@@ -186,7 +226,9 @@ const char* const kVideoFilters[] = {
     "All Files (*.*)",
 };
 const char* const kAudioFilters[] = {
-    "All Supported Audio Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma *.wav *.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa *.ra *.gsm *.mid)",
+    "All Supported Audio Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma *.wav "
+    "*.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa *.ra "
+    "*.gsm *.mid)",
     "AAC Files (*.aac)",
     "AC3 Files (*.ac3)",
     "AIF Files (*.aif)",
@@ -217,9 +259,17 @@ const char* const kAudioFilters[] = {
     "All Files (*.*)",
 };
 const char* const kMediaFilters[] = {
-    "All Supported Audio&Video Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma *.wav *.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa *.ra *.gsm *.mid *.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.m2ts *.mts *.mov *.qt *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs *.amv *.mkv *.mp4 *.flv *.fli *.dat *.vob *.yuv *.cpk *.trp *.ogm)",
-    "All Supported Audio Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma *.wav *.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa *.ra *.gsm *.mid)",
-    "All Supported Video Files (*.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.m2ts *.mts *.mov *.qt *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs *.amv *.mkv *.mp4 *.flv *.fli *.dat *.vob *.yuv *.cpk *.trp *.ogm)",
+    "All Supported Audio&Video Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma "
+    "*.wav *.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa "
+    "*.ra *.gsm *.mid *.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.m2ts *.mts *.mov "
+    "*.qt *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs *.amv *.mkv *.mp4 *.flv *.fli *.dat *.vob *.yuv "
+    "*.cpk *.trp *.ogm)",
+    "All Supported Audio Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma *.wav "
+    "*.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa *.ra "
+    "*.gsm *.mid)",
+    "All Supported Video Files (*.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.m2ts "
+    "*.mts *.mov *.qt *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs *.amv *.mkv *.mp4 *.flv *.fli *.dat "
+    "*.vob *.yuv *.cpk *.trp *.ogm)",
     "AAC Files (*.aac)",
     "AC3 Files (*.ac3)",
     "AIF Files (*.aif)",
@@ -250,7 +300,11 @@ const char* const kMediaFilters[] = {
     "All Files (*.*)",
 };
 const char* const kPictureFilters[] = {
-    "All Supported Picture Files (*.gfd *.GTimage *.GTpage *.bmp *.dib *.rle *.gif *.ico *.heic *.cur *.jbg *.jfif *.jp2 *.j2k *.jpc *.j2c *.jpg *.jpe *.jpeg *.mng *.jng *.png *.pcx *.pgx *.pnm *.pgm *.ppm *.psd *.ras *.nef *.crw *.cr2 *.mrw *.raf *.erf *.3fr *.dcr *.raw *.rw2 *.dng *.pef *.x3f *.arw *.sr2 *.mef *.orf *.ska *.svg *.dxf *.tga *.tif *.tiff *.wbm *.wbmp *.webp *.wmf *.emf)",
+    "All Supported Picture Files (*.gfd *.GTimage *.GTpage *.bmp *.dib *.rle *.gif *.ico *.heic "
+    "*.cur *.jbg *.jfif *.jp2 *.j2k *.jpc *.j2c *.jpg *.jpe *.jpeg *.mng *.jng *.png *.pcx *.pgx "
+    "*.pnm *.pgm *.ppm *.psd *.ras *.nef *.crw *.cr2 *.mrw *.raf *.erf *.3fr *.dcr *.raw *.rw2 "
+    "*.dng *.pef *.x3f *.arw *.sr2 *.mef *.orf *.ska *.svg *.dxf *.tga *.tif *.tiff *.wbm *.wbmp "
+    "*.webp *.wmf *.emf)",
     "GFD Files (*.gfd)",
     "WebP Files (*.webp)",
     "BMP Files (*.bmp *.dib *.rle)",
@@ -268,7 +322,8 @@ const char* const kPictureFilters[] = {
     "PNM Files (*.pnm *.pgm *.ppm)",
     "PSD Files (*.psd)",
     "RAS Files (*.ras)",
-    "RAW Files (*.nef *.crw *.cr2 *.mrw *.raf *.erf *.3fr *.dcr *.raw *.dng *.pef *.x3f *.arw *.sr2 *.mef *.orf)",
+    "RAW Files (*.nef *.crw *.cr2 *.mrw *.raf *.erf *.3fr *.dcr *.raw *.dng *.pef *.x3f *.arw "
+    "*.sr2 *.mef *.orf)",
     "SKA Files (*.ska)",
     "TGA Files (*.tga)",
     "TIF Files (*.tif *.tiff)",
@@ -292,11 +347,16 @@ static QStringList ToList(const char* const (&rows)[N]) {
 
 QStringList MakeSrcFileFilter(JX_SRC_FILE_KIND kind) {
   switch (kind) {
-    case JX_SRC_VIDEO: return ToList(kVideoFilters);
-    case JX_SRC_AUDIO: return ToList(kAudioFilters);
-    case JX_SRC_MEDIA: return ToList(kMediaFilters);
-    case JX_SRC_PICTURE: return ToList(kPictureFilters);
-    case JX_SRC_TEXT: return ToList(kTextFilters);
+    case JX_SRC_VIDEO:
+      return ToList(kVideoFilters);
+    case JX_SRC_AUDIO:
+      return ToList(kAudioFilters);
+    case JX_SRC_MEDIA:
+      return ToList(kMediaFilters);
+    case JX_SRC_PICTURE:
+      return ToList(kPictureFilters);
+    case JX_SRC_TEXT:
+      return ToList(kTextFilters);
   }
   return QStringList();
 }

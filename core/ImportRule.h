@@ -17,8 +17,8 @@ struct JXCORE_EXPORT QJX_GF_IMPORT_RULE {
   bool Reserved2 = true;
   bool Reserved3 = false;
   bool Reserved4 = false;
-  int32_t SmallFileSizeK = 200;    // small-file limit in kilobytes
-  uint64_t Reserved64 = 0;         // the host's
+  int32_t SmallFileSizeK = 200;       // small-file limit in kilobytes
+  uint64_t Reserved64 = 0;            // the host's
   TString<wchar_t, 8> VideoFiles;     // ";"-separated wildcards of video files
   TString<wchar_t, 8> ImportFolders;  // ";"-separated wildcards of folder names
 };

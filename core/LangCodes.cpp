@@ -176,7 +176,9 @@ const ST_LANGUAGE_STR gszLangNameCodeList[JX_LANG_CODE_COUNT + 1] = {
     {"Uzbek", "uzb", "uz"},
     {"Venda", "ven", "ve"},
     {"Vietnamese", "vie", "vi"},
-    {"Volap\xA8\xB9" "k", "vol", "vo"},
+    {"Volap\xA8\xB9"
+     "k",
+     "vol", "vo"},
     {"Walloon", "wln", "wa"},
     {"Welsh", "wel", "cy"},
     {"Frisian", "fry", "fy"},
@@ -221,7 +223,8 @@ TString<wchar_t, 8> WidenBytes(const char* text) {
   if (!text) return TString<wchar_t, 8>();
   wchar_t wide[256];
   int n = 0;
-  for (; n < 255 && text[n]; ++n) wide[n] = static_cast<wchar_t>(static_cast<unsigned char>(text[n]));
+  for (; n < 255 && text[n]; ++n)
+    wide[n] = static_cast<wchar_t>(static_cast<unsigned char>(text[n]));
   wide[n] = 0;
   return TString<wchar_t, 8>(wide);
 }

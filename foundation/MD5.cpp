@@ -40,24 +40,28 @@ void MD5Transform(uint32_t state[4], const uint8_t block[64]) {
   for (int i = 0; i < 16; ++i) x[i] = Load32(block + 4 * i);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   // Round 1: k = i; round 2: k = 5i + 1; round 3: k = 3i + 5; round 4: k = 7i (mod 16).
+#pragma GCC unroll 4
   for (int i = 0; i < 16; i += 4) {
     JX_MD5_STEP(JX_MD5_F, a, b, c, d, i, kT[i], kS[0][0]);
     JX_MD5_STEP(JX_MD5_F, d, a, b, c, i + 1, kT[i + 1], kS[0][1]);
     JX_MD5_STEP(JX_MD5_F, c, d, a, b, i + 2, kT[i + 2], kS[0][2]);
     JX_MD5_STEP(JX_MD5_F, b, c, d, a, i + 3, kT[i + 3], kS[0][3]);
   }
+#pragma GCC unroll 4
   for (int i = 16; i < 32; i += 4) {
     JX_MD5_STEP(JX_MD5_G, a, b, c, d, (5 * i + 1) & 15, kT[i], kS[1][0]);
     JX_MD5_STEP(JX_MD5_G, d, a, b, c, (5 * i + 6) & 15, kT[i + 1], kS[1][1]);
     JX_MD5_STEP(JX_MD5_G, c, d, a, b, (5 * i + 11) & 15, kT[i + 2], kS[1][2]);
     JX_MD5_STEP(JX_MD5_G, b, c, d, a, (5 * i + 16) & 15, kT[i + 3], kS[1][3]);
   }
+#pragma GCC unroll 4
   for (int i = 32; i < 48; i += 4) {
     JX_MD5_STEP(JX_MD5_H, a, b, c, d, (3 * i + 5) & 15, kT[i], kS[2][0]);
     JX_MD5_STEP(JX_MD5_H, d, a, b, c, (3 * i + 8) & 15, kT[i + 1], kS[2][1]);
     JX_MD5_STEP(JX_MD5_H, c, d, a, b, (3 * i + 11) & 15, kT[i + 2], kS[2][2]);
     JX_MD5_STEP(JX_MD5_H, b, c, d, a, (3 * i + 14) & 15, kT[i + 3], kS[2][3]);
   }
+#pragma GCC unroll 4
   for (int i = 48; i < 64; i += 4) {
     JX_MD5_STEP(JX_MD5_I, a, b, c, d, (7 * i) & 15, kT[i], kS[3][0]);
     JX_MD5_STEP(JX_MD5_I, d, a, b, c, (7 * i + 7) & 15, kT[i + 1], kS[3][1]);

@@ -26,7 +26,8 @@ void StdoutTerminalSink::Write(const char* data, std::size_t size) {
   std::fflush(stdout);
 }
 
-CaptureTerminalSink::CaptureTerminalSink(int columns, int rows) : m_Columns(columns), m_Rows(rows) {}
+CaptureTerminalSink::CaptureTerminalSink(int columns, int rows)
+    : m_Columns(columns), m_Rows(rows) {}
 
 bool CaptureTerminalSink::IsTerminal() { return true; }
 

@@ -10,7 +10,7 @@ JXCORE_PACKAGES=(
   libtorrent-rasterbar-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev xvfb xauth dbus
-  python3 nginx-light iso-codes locales
+  python3 nginx-light iso-codes locales openssl
   aria2 opentracker mktorrent python3-libtorrent transmission-cli
   curl wget
 )

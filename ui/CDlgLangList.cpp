@@ -26,7 +26,8 @@ CDlgLangList::CDlgLangList(QWidget* parent) : ZWDialog(parent), ui(new Ui::CDlgL
   ui->pbtOK->setEnabled(false);
 
   TList<TString<wchar_t, 8>> names;
-  const std::wstring pattern = (jxui::ModuleFolder() + QStringLiteral("/Language/*.txt")).toStdWString();
+  const std::wstring pattern =
+      (jxui::ModuleFolder() + QStringLiteral("/Language/*.txt")).toStdWString();
   gMultiLanguage.m_LangLib.ScanLangFolder(pattern.c_str(), names);
   table->setRowCount(names.GetCount());
   int row = 0;
@@ -77,7 +78,8 @@ void CDlgLangList::on_pbtDefault_clicked() {
 }
 
 void CDlgLangList::on_pbtOpenLangFolder_clicked() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(jxui::ModuleFolder() + QStringLiteral("/Language")));
+  QDesktopServices::openUrl(
+      QUrl::fromLocalFile(jxui::ModuleFolder() + QStringLiteral("/Language")));
 }
 
 void CDlgLangList::on_pbtOK_clicked() {

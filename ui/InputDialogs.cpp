@@ -22,9 +22,10 @@ bool ShowDlgGetInputText(TString<wchar_t, 8>& text, const wchar_t* label, const 
 bool ShowDlgGetInputText(wchar_t* buffer, const wchar_t* label, const wchar_t* title,
                          bool* applyAll, int bufferSize) {
   // The buffer need not hold a terminator within its size.
-  const QString initial = buffer && bufferSize > 0
-                              ? QString::fromWCharArray(buffer, int(wcsnlen(buffer, size_t(bufferSize))))
-                              : QString();
+  const QString initial =
+      buffer && bufferSize > 0
+          ? QString::fromWCharArray(buffer, int(wcsnlen(buffer, size_t(bufferSize))))
+          : QString();
   QDlgInputText dlg(initial, FromWide(label), FromWide(title), applyAll);
   if (dlg.exec() != QDialog::Accepted) return false;
   if (buffer && bufferSize > 0) {
@@ -44,7 +45,8 @@ QString ShowDlgRename(const QString& oldName) {
 
 int ShowDlgSelectItem(TList<TString<wchar_t, 8>>& items, TString<wchar_t, 8>& selected,
                       const wchar_t* title, HWND parentWindow, const char* icon) {
-  CDlgSelectItem dlg(&items, &selected, FromWide(title), icon ? QString::fromUtf8(icon) : QString());
+  CDlgSelectItem dlg(&items, &selected, FromWide(title),
+                     icon ? QString::fromUtf8(icon) : QString());
   dlg.DoModal(parentWindow);
   return dlg.m_nIndex;
 }

@@ -55,7 +55,8 @@ void ShowFormatMsgError(const QString& title, const wchar_t* format, ...) {
 void ShowFailtoSaveFile(const QString& filePath) {
   const std::wstring path = filePath.toStdWString();
   const uint32_t attrib = GetFileAttrib(path.c_str());
-  const int cut = qMax(filePath.lastIndexOf(QLatin1Char('\\')), filePath.lastIndexOf(QLatin1Char('/')));
+  const int cut =
+      qMax(filePath.lastIndexOf(QLatin1Char('\\')), filePath.lastIndexOf(QLatin1Char('/')));
   const QString title = cut >= 0 ? filePath.mid(cut + 1) : filePath;
   const QString text = (attrib & 5u) ? jxui::Tr("File is readonly") : jxui::Tr("Fail to save file");
   ShowMsgError(text, title);

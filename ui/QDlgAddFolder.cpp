@@ -44,7 +44,7 @@ void QDlgAddFolder::on_pbtBrowse_clicked() {
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   const QString current = ui->lineEditFolder->text();
   dlg.setDirectory(!current.isEmpty() && QFileInfo(current).isDir() ? current
-                                                                     : jxui::LastOpenFolder());
+                                                                    : jxui::LastOpenFolder());
   if (dlg.exec() == QDialog::Accepted) {
     const QStringList files = dlg.selectedFiles();
     if (!files.isEmpty()) ui->lineEditFolder->setText(files.first());

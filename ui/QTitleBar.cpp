@@ -96,13 +96,13 @@ void QTitleBar::setText(const QString& text) {
 }
 
 void QTitleBar::setTitleRoll() {
-  connect(&m_titleRollTimer, &QTimer::timeout, this, &QTitleBar::onRollTitle,
-          Qt::UniqueConnection);
+  connect(&m_titleRollTimer, &QTimer::timeout, this, &QTitleBar::onRollTitle, Qt::UniqueConnection);
   m_titleRollTimer.start(200);
 }
 
 bool QTitleBar::setIcon(const QString& name) {
-  const QString path = name.startsWith(QLatin1Char(':')) ? name : QStringLiteral(":/res/Icon/") + name;
+  const QString path =
+      name.startsWith(QLatin1Char(':')) ? name : QStringLiteral(":/res/Icon/") + name;
   QPixmap pixmap;
   if (!pixmap.load(path)) return false;
   m_pIcon->setScaledContents(true);

@@ -15,9 +15,9 @@ class QPushButton;
 
 // Which of the first three buttons a frameless window shows (Close always shows).
 enum ButtonType {
-  MIN_BUTTON = 0,          // Minimise and Close
-  MIN_MAX_BUTTON = 1,      // Minimise, Maximise and Close (Restore while maximised)
-  ONLY_CLOSE_BUTTON = 2,   // Close only
+  MIN_BUTTON = 0,         // Minimise and Close
+  MIN_MAX_BUTTON = 1,     // Minimise, Maximise and Close (Restore while maximised)
+  ONLY_CLOSE_BUTTON = 2,  // Close only
 };
 
 class JXCORE_EXPORT QTitleBar : public QWidget {
@@ -86,6 +86,6 @@ class JXCORE_EXPORT QTitleBar : public QWidget {
   QTimer m_titleRollTimer;
   QString m_rollText;
   ButtonType m_buttonType = MIN_MAX_BUTTON;
-  int m_rollPos = 0;  // each bar rolls its own title
+  int m_rollPos = 0;            // each bar rolls its own title
   bool m_bSkinPending = false;  // built before any skin was applied
 };

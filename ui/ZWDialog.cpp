@@ -31,8 +31,7 @@ void ZWDialog::initTitleBar() {
   connect(m_pTitleBar, &QTitleBar::signalButtonRestoreClicked, this,
           &ZWDialog::onButtonRestoreClicked);
   connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this, &ZWDialog::onButtonMaxClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this,
-          &ZWDialog::onButtonCloseClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this, &ZWDialog::onButtonCloseClicked);
 }
 
 void ZWDialog::OnClose() { close(); }

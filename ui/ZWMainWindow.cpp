@@ -26,12 +26,10 @@ void ZWMainWindow::initTitleBar() {
   m_pTitleBar->move(0, 0);
   m_pTitleBar->setButtonType(MIN_MAX_BUTTON);
   m_pTitleBar->setIcon(jxui::AppIconPath());
-  connect(m_pTitleBar, &QTitleBar::signalButtonMinClicked, this,
-          &ZWMainWindow::onButtonMinClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonMinClicked, this, &ZWMainWindow::onButtonMinClicked);
   connect(m_pTitleBar, &QTitleBar::signalButtonRestoreClicked, this,
           &ZWMainWindow::onButtonRestoreClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this,
-          &ZWMainWindow::onButtonMaxClicked);
+  connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this, &ZWMainWindow::onButtonMaxClicked);
   // Queued: the window closes only after the button's click has been handled.
   connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this,
           &ZWMainWindow::onButtonCloseClicked, Qt::QueuedConnection);

@@ -13,18 +13,28 @@ DemoWindow::DemoWindow() {
   auto* grid = new QGridLayout;
   m_rule = DefaultImportRuleOption;
 
-  Add("msgerror", "Error box", [] { ShowMsgError(QStringLiteral("Something went wrong."), QStringLiteral("Error")); });
-  Add("msgok", "Information box", [] { ShowMsgOK(QStringLiteral("All files were saved."), QStringLiteral("Information")); });
+  Add("msgerror", "Error box",
+      [] { ShowMsgError(QStringLiteral("Something went wrong."), QStringLiteral("Error")); });
+  Add("msgok", "Information box",
+      [] { ShowMsgOK(QStringLiteral("All files were saved."), QStringLiteral("Information")); });
   Add("retry", "Retry or cancel", [this] {
-    SetResult(ShowMsgRetryCancel(QStringLiteral("The device is busy."), QStringLiteral("Question")) ? "Retry" : "Cancel");
+    SetResult(ShowMsgRetryCancel(QStringLiteral("The device is busy."), QStringLiteral("Question"))
+                  ? "Retry"
+                  : "Cancel");
   });
   Add("yesno", "Yes or no", [this] {
-    SetResult(ShowMsgYesNo(QStringLiteral("Remove the selected files?"), QStringLiteral("Question")) ? "Yes" : "No");
+    SetResult(ShowMsgYesNo(QStringLiteral("Remove the selected files?"), QStringLiteral("Question"))
+                  ? "Yes"
+                  : "No");
   });
-  Add("format", "Formatted error", [] { ShowFormatMsgError(QStringLiteral("Error"), L"Cannot open %s (code %d)", L"photo.jpg", 5); });
-  Add("failsave", "Failed save", [] { ShowFailtoSaveFile(QStringLiteral("/no/such/folder/out.txt")); });
+  Add("format", "Formatted error", [] {
+    ShowFormatMsgError(QStringLiteral("Error"), L"Cannot open %s (code %d)", L"photo.jpg", 5);
+  });
+  Add("failsave", "Failed save",
+      [] { ShowFailtoSaveFile(QStringLiteral("/no/such/folder/out.txt")); });
   Add("copymsg", "Copyable message", [] {
-    ShowDlgCopyMsg(L"GET /JXMod?n=Demo failed: connection refused", L"The server answered:", nullptr, nullptr);
+    ShowDlgCopyMsg(L"GET /JXMod?n=Demo failed: connection refused", L"The server answered:",
+                   nullptr, nullptr);
   });
   Add("input", "Input text", [this] {
     TString<wchar_t, 8> text(L"Holiday");
@@ -44,8 +54,8 @@ DemoWindow::DemoWindow() {
     items.AddTail(L"PNG");
     items.AddTail(L"WebP");
     TString<wchar_t, 8> selected(L"PNG");
-    const int i = ShowDlgSelectItem(items, selected, L"Output format", jxplatform::WindowHandle(this),
-                                    "Download32.png");
+    const int i = ShowDlgSelectItem(items, selected, L"Output format",
+                                    jxplatform::WindowHandle(this), "Download32.png");
     SetResult(QStringLiteral("%1 %2").arg(i).arg(QString::fromWCharArray(selected.c_str())));
   });
   Add("waiting", "Waiting dialog", [this] { StartWaiting(); });
@@ -53,7 +63,8 @@ DemoWindow::DemoWindow() {
     m_msgList = std::make_unique<QDlgMsgList>();
     m_msgList->Show(QStringLiteral("Import"));
     m_msgList->EnableClose(false);
-    for (int i = 1; i <= 5; ++i) m_msgList->ShowMessage(QStringLiteral("Copied IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    for (int i = 1; i <= 5; ++i)
+      m_msgList->ShowMessage(QStringLiteral("Copied IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
     m_msgList->ShowMessage(QStringLiteral("<b>not bold</b>"));
     m_msgList->EnableClose(true);
   });
@@ -65,7 +76,8 @@ DemoWindow::DemoWindow() {
   });
   Add("daterange", "Date range", [this] {
     QDate start = QDate::currentDate().addDays(-7), end = QDate::currentDate();
-    if (SelectDate(start, end)) SetResult(start.toString(Qt::ISODate) + " - " + end.toString(Qt::ISODate));
+    if (SelectDate(start, end))
+      SetResult(start.toString(Qt::ISODate) + " - " + end.toString(Qt::ISODate));
   });
   Add("about", "About", [] { ShowDlgVXAbout(QStringLiteral("5.4.0")); });
   Add("fswatch", "Watch list", [this] {
@@ -73,12 +85,14 @@ DemoWindow::DemoWindow() {
     m_watch->exec();
   });
   Add("language", "Language", [this] {
-    SetResult(gJXCore.ShowLangList(L"support@jaxtorin.example", jxplatform::WindowHandle(this)) ? "language changed"
-                                                                                               : "language kept");
+    SetResult(gJXCore.ShowLangList(L"support@jaxtorin.example", jxplatform::WindowHandle(this))
+                  ? "language changed"
+                  : "language kept");
   });
   Add("importrule", "Import rule", [this] {
     const bool ok = gJXCore.ShowDlgImportRule(&m_rule, jxplatform::WindowHandle(this));
-    SetResult(ok ? QStringLiteral("rule applied, small files < %1 KB").arg(m_rule.SmallFileSizeK) : "rule kept");
+    SetResult(ok ? QStringLiteral("rule applied, small files < %1 KB").arg(m_rule.SmallFileSizeK)
+                 : "rule kept");
   });
 
   int i = 0;
@@ -108,7 +122,6 @@ DemoWindow::DemoWindow() {
 }
 
 DemoWindow::~DemoWindow() { StopWorker(); }
-
 
 void DemoWindow::Add(const QString& name, const QString& label, std::function<void()> action) {
   m_order << name;

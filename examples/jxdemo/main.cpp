@@ -34,12 +34,14 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Demo host of the JXCore library"));
   parser.addHelpOption();
-  QCommandLineOption openOption(QStringLiteral("open"), QStringLiteral("Open one window or dialog at start."),
+  QCommandLineOption openOption(QStringLiteral("open"),
+                                QStringLiteral("Open one window or dialog at start."),
                                 QStringLiteral("NAME"));
   QCommandLineOption shotOption(QStringLiteral("screenshot"),
                                 QStringLiteral("Write a PNG of the shown window to FILE and quit."),
                                 QStringLiteral("FILE"));
-  QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the names --open takes."));
+  QCommandLineOption listOption(QStringLiteral("list"),
+                                QStringLiteral("List the names --open takes."));
   parser.addOption(openOption);
   parser.addOption(shotOption);
   parser.addOption(listOption);

@@ -28,6 +28,19 @@
 #include "CUTXTFile.h"
 #include "CINIFile.h"
 
+// Code pages, text formatting, time helpers, URL visit, unzip, log file, loaders, shell helpers
+#include "CodePage.h"
+#include "CLocale.h"
+#include "Console.h"
+#include "Shell.h"
+#include "TextFormat.h"
+#include "TimeHelpers.h"
+#include "URLVisit.h"
+#include "Unzip.h"
+#include "CLogFile.h"
+#include "PictureLoaders.h"
+#include "ShellHelpers.h"
+
 // Application core: core object, languages, language codes, skins, file-type lists, folders
 #include "ScreenDpi.h"
 #include "SystemLanguage.h"

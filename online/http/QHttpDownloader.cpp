@@ -58,7 +58,7 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_strError.clear();
   m_bRunning = true;
   m_bSuccess = false;
-  m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = false;
+  m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
   m_nReceived = m_nTotal = 0;
@@ -118,6 +118,12 @@ bool QHttpDownloader::acceptAnswer() {
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
+  } else if (status == 416 && m_nDone > 0 &&
+             QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed() ==
+                 QStringLiteral("bytes */%1").arg(m_nDone)) {
+    // The partial file already holds the whole file: nothing more to fetch.
+    m_bRangeComplete = true;
+    return false;
   } else {
     const QString reason =
         m_pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -135,8 +141,9 @@ bool QHttpDownloader::acceptAnswer() {
     }
   }
   if (!m_bAccepted) {
-    // Nothing of a refused answer is written; abort() reports through onError and onFinished.
-    m_pReply->abort();
+    // Nothing of a refused answer is written. The abort runs after this signal has been
+    // handled and reports through onError and onFinished.
+    QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
   }
   return m_bAccepted;
 }
@@ -149,14 +156,18 @@ void QHttpDownloader::onDownloadProgress(qint64 received, qint64 total) {
 }
 
 void QHttpDownloader::onReadyRead() {
-  if (!m_bRunning || !m_pReply || !acceptAnswer()) return;
+  if (!m_bRunning || !m_pReply) return;
+  if (!acceptAnswer()) {
+    m_pReply->readAll();  // dropped: never part of the file
+    return;
+  }
   const QByteArray data = m_pReply->readAll();
   if (data.isEmpty()) return;
   if (m_File.write(data) != data.size()) {
     m_bAccepted = false;
     m_strRefusal =
         QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
-    m_pReply->abort();
+    QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
     return;
   }
   m_nWritten += data.size();
@@ -175,6 +186,8 @@ void QHttpDownloader::reportFailure(const QString& text) {
 
 void QHttpDownloader::onError(QNetworkReply::NetworkError) {
   if (!m_pReply) return;
+  acceptAnswer();
+  if (m_bRangeComplete && !m_bTimedOut) return;  // the 416 that confirms a complete file
   if (m_File.isOpen()) m_File.close();
   QString text = m_pReply->errorString();
   if (m_bTimedOut)
@@ -189,18 +202,20 @@ void QHttpDownloader::onFinished() {
   if (m_File.isOpen()) m_File.close();
 
   QString failure;
+  if (m_pReply) acceptAnswer();
   if (!m_pReply) {
     failure = QStringLiteral("User canceled");
-  } else if (m_pReply->error() != QNetworkReply::NoError || !m_strRefusal.isEmpty() ||
-             m_bTimedOut) {
-    failure = m_bTimedOut               ? QStringLiteral("QHttpDownloader: time limit reached")
-              : !m_strRefusal.isEmpty() ? m_strRefusal
-                                        : m_pReply->errorString();
-  } else if (!acceptAnswer()) {
-    failure = m_strRefusal.isEmpty() ? QStringLiteral("QHttpDownloader: answer without a status")
-                                     : m_strRefusal;
+  } else if (m_bTimedOut) {
+    failure = QStringLiteral("QHttpDownloader: time limit reached");
+  } else if (m_bRangeComplete) {
+    failure = renameToTarget();
+  } else if (!m_strRefusal.isEmpty()) {
+    failure = m_strRefusal;
+  } else if (m_pReply->error() != QNetworkReply::NoError) {
+    failure = m_pReply->errorString();
+  } else if (!m_bAccepted) {
+    failure = QStringLiteral("QHttpDownloader: answer without a status");
   } else {
-    if (m_File.isOpen()) m_File.close();
     // The body must be as long as the server announced.
     bool known = false;
     const qint64 expected =
@@ -212,21 +227,25 @@ void QHttpDownloader::onFinished() {
     } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
       failure = QStringLiteral("QHttpDownloader: Fail to write download file");
     } else {
-      QString target = m_strTmpFile;
-      target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
-      const bool renamed =
-          m_bReplace ? ReplaceFile(m_strTmpFile, target)
-                     : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
-      if (renamed) {
-        m_bSuccess = true;
-        m_strTmpFile.clear();
-        emit signalDownloadFinished();
-        return;
-      }
-      failure = QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
+      failure = renameToTarget();
     }
   }
+  if (failure.isEmpty()) {
+    m_bSuccess = true;
+    m_strTmpFile.clear();
+    emit signalDownloadFinished();
+    return;
+  }
   reportFailure(failure);
+}
+
+QString QHttpDownloader::renameToTarget() {
+  QString target = m_strTmpFile;
+  target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
+  const bool renamed = m_bReplace
+                           ? ReplaceFile(m_strTmpFile, target)
+                           : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
+  return renamed ? QString() : QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
 }
 
 bool QHttpDownloader::DownloadFile(const QString& url, const QString& file, int timeLimitMs) {

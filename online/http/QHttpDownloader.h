@@ -66,6 +66,7 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   void releaseReply();
   bool acceptAnswer();  // checks the status once per request; false after a refusal
   void reportFailure(const QString& text);
+  QString renameToTarget();  // empty on success, else the failure text
 
   QNetworkAccessManager* m_pManager = nullptr;
   QNetworkReply* m_pReply = nullptr;

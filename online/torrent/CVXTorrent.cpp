@@ -223,8 +223,8 @@ bool CVXTorrentRun::AddMagnet() {
   lt::error_code ec;
   lt::add_torrent_params params = lt::parse_magnet_uri(m_Source, ec);
   if (ec) {
-    const std::string text = "invalid magnet link \"" + jxconsole::SafeConsoleText(m_Source) +
-                             "\": " + ec.message();
+    const std::string text =
+        "invalid magnet link \"" + jxconsole::SafeConsoleText(m_Source) + "\": " + ec.message();
     std::printf("%s\n", text.c_str());
     Fail(text);
     return false;
@@ -347,7 +347,8 @@ void CVXTorrentRun::StopSequence() {
         return st.handle.is_valid() && st.has_metadata && st.need_save_resume;
       },
       {});
-  for (const lt::torrent_status& st : torrents) SaveResume(st.handle, lt::torrent_handle::save_info_dict);
+  for (const lt::torrent_status& st : torrents)
+    SaveResume(st.handle, lt::torrent_handle::save_info_dict);
 
   // Overall limit: a lost answer costs at most this long, never a hang.
   clock::time_point deadline = clock::now() + std::chrono::seconds(10);
@@ -363,9 +364,9 @@ void CVXTorrentRun::StopSequence() {
     if (m_Session->wait_for_alert(std::min(left, std::chrono::milliseconds(1000)))) PopAlerts();
   }
 
-  const std::vector<char> state = lt::write_session_params_buf(
-      m_Session->session_state(lt::session_handle::save_dht_state),
-      lt::session_handle::save_dht_state);
+  const std::vector<char> state =
+      lt::write_session_params_buf(m_Session->session_state(lt::session_handle::save_dht_state),
+                                   lt::session_handle::save_dht_state);
   SaveWholeFile(PathAppend(m_Folder, ".ses_state"), state);
 }
 
@@ -388,8 +389,8 @@ bool CVXTorrentRun::Execute() {
   m_Session = std::make_unique<lt::session>(std::move(params));
   m_Session->set_ip_filter(lt::ip_filter());
 
-  const bool added = std::strncmp(m_Source.c_str(), "magnet:", 7) == 0 ? AddMagnet()
-                                                                         : AddTorrentFile();
+  const bool added =
+      std::strncmp(m_Source.c_str(), "magnet:", 7) == 0 ? AddMagnet() : AddTorrentFile();
   if (added) {
     while (!Stopping()) {
       m_Session->post_torrent_updates();

@@ -22,6 +22,6 @@ void CVXTorrentDownloader::ProgressCallback(int percent) {
 
 void CVXTorrentDownloader::SetRangeCallback(int range) {
   if (m_pStop->load() || !m_pOwner) return;
-  QMetaObject::invokeMethod(m_pOwner.data(), "SignalSetRange", Qt::DirectConnection,
-                            Q_ARG(int, 0), Q_ARG(int, range));
+  QMetaObject::invokeMethod(m_pOwner.data(), "SignalSetRange", Qt::DirectConnection, Q_ARG(int, 0),
+                            Q_ARG(int, range));
 }

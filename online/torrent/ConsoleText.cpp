@@ -14,7 +14,11 @@ std::size_t Utf8Prefix(const std::string& text, int maxChars, int* chars) {
   int n = 0;
   while (i < text.size() && n < maxChars) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::size_t len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 1;
     if (i + len > text.size()) len = text.size() - i;
     i += len;
     ++n;

@@ -16,16 +16,35 @@ using jxconsole::EscCode;
 using jxconsole::PadNumber;
 
 namespace {
-const char* const kCounterNames[29] = {
-    "disk.queued_write_bytes", "net.recv_redundant_bytes", "net.recv_failed_bytes",
-    "peer.num_peers_connected", "net.recv_bytes", "net.sent_bytes", "peer.num_peers_up_unchoked",
-    "ses.num_unchoke_slots", "net.limiter_up_queue", "net.limiter_down_queue",
-    "disk.num_write_jobs", "disk.num_read_jobs", "disk.write_cache_blocks",
-    "disk.read_cache_blocks", "disk.pinned_blocks", "disk.num_blocks_read",
-    "disk.num_blocks_cache_hits", "disk.disk_blocks_in_use", "disk.num_blocks_written",
-    "disk.num_write_ops", "disk.arc_mfu_size", "disk.arc_mfu_ghost_size", "disk.arc_mru_size",
-    "disk.arc_mru_ghost_size", "utp.num_utp_idle", "utp.num_utp_syn_sent",
-    "utp.num_utp_connected", "utp.num_utp_fin_sent", "utp.num_utp_close_wait"};
+const char* const kCounterNames[29] = {"disk.queued_write_bytes",
+                                       "net.recv_redundant_bytes",
+                                       "net.recv_failed_bytes",
+                                       "peer.num_peers_connected",
+                                       "net.recv_bytes",
+                                       "net.sent_bytes",
+                                       "peer.num_peers_up_unchoked",
+                                       "ses.num_unchoke_slots",
+                                       "net.limiter_up_queue",
+                                       "net.limiter_down_queue",
+                                       "disk.num_write_jobs",
+                                       "disk.num_read_jobs",
+                                       "disk.write_cache_blocks",
+                                       "disk.read_cache_blocks",
+                                       "disk.pinned_blocks",
+                                       "disk.num_blocks_read",
+                                       "disk.num_blocks_cache_hits",
+                                       "disk.disk_blocks_in_use",
+                                       "disk.num_blocks_written",
+                                       "disk.num_write_ops",
+                                       "disk.arc_mfu_size",
+                                       "disk.arc_mfu_ghost_size",
+                                       "disk.arc_mru_size",
+                                       "disk.arc_mru_ghost_size",
+                                       "utp.num_utp_idle",
+                                       "utp.num_utp_syn_sent",
+                                       "utp.num_utp_connected",
+                                       "utp.num_utp_fin_sent",
+                                       "utp.num_utp_close_wait"};
 
 enum Counter {
   kQueuedWriteBytes,
@@ -109,38 +128,37 @@ void SessionStatsView::Render() {
   auto v = [this](int counter) { return Value(0, counter); };
 
   std::string lines[3];
-  lines[0] = Format(
-      "%s%s fail: %s down: %s (%s)   bw queue: %s | %s conns: %3" PRId64 "  unchoked: %2" PRId64
-      " / %2" PRId64 "%*s",
-      EscCode("48;5;238").c_str(), EscCode("1").c_str(),
-      AddSuffix(static_cast<double>(v(kFailedBytes))).c_str(),
-      ColorText(AddSuffix(static_cast<double>(downRate), "/s"), 2).c_str(),
-      ColorText(AddSuffix(static_cast<double>(v(kRecvBytes))), 2).c_str(),
-      ColorText(PadNumber(v(kLimiterUpQueue), 3), 1).c_str(),
-      ColorText(PadNumber(v(kLimiterDownQueue), 3), 2).c_str(), v(kPeersConnected),
-      v(kPeersUnchoked), v(kUnchokeSlots), std::max(0, m_Width - 86), EscCode("0").c_str());
+  lines[0] =
+      Format("%s%s fail: %s down: %s (%s)   bw queue: %s | %s conns: %3" PRId64
+             "  unchoked: %2" PRId64 " / %2" PRId64 "%*s",
+             EscCode("48;5;238").c_str(), EscCode("1").c_str(),
+             AddSuffix(static_cast<double>(v(kFailedBytes))).c_str(),
+             ColorText(AddSuffix(static_cast<double>(downRate), "/s"), 2).c_str(),
+             ColorText(AddSuffix(static_cast<double>(v(kRecvBytes))), 2).c_str(),
+             ColorText(PadNumber(v(kLimiterUpQueue), 3), 1).c_str(),
+             ColorText(PadNumber(v(kLimiterDownQueue), 3), 2).c_str(), v(kPeersConnected),
+             v(kPeersUnchoked), v(kUnchokeSlots), std::max(0, m_Width - 86), EscCode("0").c_str());
   const std::int64_t written = v(kBlocksWritten);
   const std::int64_t read = v(kBlocksRead);
-  lines[1] = Format(
-      "%s%swaste: %s   up: %s (%s) disk queue: %s | %s cache w: %3" PRId64 "%% r: %3" PRId64
-      "%% size: w: %s r: %s total: %s %*s",
-      EscCode("40").c_str(), EscCode("1").c_str(),
-      AddSuffix(static_cast<double>(v(kRedundantBytes))).c_str(),
-      ColorText(AddSuffix(static_cast<double>(upRate), "/s"), 1).c_str(),
-      ColorText(AddSuffix(static_cast<double>(v(kSentBytes))), 1).c_str(),
-      ColorText(PadNumber(v(kReadJobs), 3), 1).c_str(),
-      ColorText(PadNumber(v(kWriteJobs), 3), 2).c_str(),
-      (written - v(kWriteOps)) * 100 / std::max<std::int64_t>(1, written),
-      v(kCacheHits) * 100 / std::max<std::int64_t>(1, read),
-      AddSuffix(static_cast<double>(v(kWriteCacheBlocks)) * 16384).c_str(),
-      AddSuffix(static_cast<double>(v(kReadCacheBlocks)) * 16384).c_str(),
-      AddSuffix(static_cast<double>(v(kBlocksInUse)) * 16384).c_str(), std::max(0, m_Width - 119),
-      EscCode("0").c_str());
+  lines[1] = Format("%s%swaste: %s   up: %s (%s) disk queue: %s | %s cache w: %3" PRId64
+                    "%% r: %3" PRId64 "%% size: w: %s r: %s total: %s %*s",
+                    EscCode("40").c_str(), EscCode("1").c_str(),
+                    AddSuffix(static_cast<double>(v(kRedundantBytes))).c_str(),
+                    ColorText(AddSuffix(static_cast<double>(upRate), "/s"), 1).c_str(),
+                    ColorText(AddSuffix(static_cast<double>(v(kSentBytes))), 1).c_str(),
+                    ColorText(PadNumber(v(kReadJobs), 3), 1).c_str(),
+                    ColorText(PadNumber(v(kWriteJobs), 3), 2).c_str(),
+                    (written - v(kWriteOps)) * 100 / std::max<std::int64_t>(1, written),
+                    v(kCacheHits) * 100 / std::max<std::int64_t>(1, read),
+                    AddSuffix(static_cast<double>(v(kWriteCacheBlocks)) * 16384).c_str(),
+                    AddSuffix(static_cast<double>(v(kReadCacheBlocks)) * 16384).c_str(),
+                    AddSuffix(static_cast<double>(v(kBlocksInUse)) * 16384).c_str(),
+                    std::max(0, m_Width - 119), EscCode("0").c_str());
   lines[2] = Format("%s%suTP idle: %" PRId64 " syn: %" PRId64 " est: %" PRId64 " fin: %" PRId64
                     " wait: %" PRId64 "%*s",
-                    EscCode("48;5;238").c_str(), EscCode("1").c_str(), v(kUtpIdle),
-                    v(kUtpSynSent), v(kUtpConnected), v(kUtpFinSent), v(kUtpCloseWait),
-                    std::max(0, m_Width - 37), EscCode("0").c_str());
+                    EscCode("48;5;238").c_str(), EscCode("1").c_str(), v(kUtpIdle), v(kUtpSynSent),
+                    v(kUtpConnected), v(kUtpFinSent), v(kUtpCloseWait), std::max(0, m_Width - 37),
+                    EscCode("0").c_str());
   for (int i = 0; i < 3; ++i) {
     jxplatform::MoveCursor(0, m_Position + i);
     jxplatform::PrintAnsi(lines[i] + "\033[K");

@@ -61,9 +61,8 @@ bool CompareTorrents(const lt::torrent_status* a, const lt::torrent_status* b) {
 
 std::string TorrentStateText(const lt::torrent_status& st) {
   if (st.errc) return st.errc.message();
-  static const char* const kStates[] = {"checking (q)", "checking",     "dl metadata",
-                                        "downloading",  "finished",     "seeding",
-                                        "allocating",   "checking (r)"};
+  static const char* const kStates[] = {"checking (q)", "checking", "dl metadata", "downloading",
+                                        "finished",     "seeding",  "allocating",  "checking (r)"};
   std::string text;
   if (Paused(st) && AutoManaged(st)) text += "queued ";
   if (st.flags & lt::torrent_flags::upload_mode) {
@@ -141,20 +140,20 @@ struct TorrentListView::Impl {
     const int totalPieces = (st.has_metadata && ti) ? ti->num_pieces() : 0;
     const int pieceColor = st.num_pieces == totalPieces ? 2 : 3;
     const std::string state = jxconsole::SafeConsoleText(TorrentStateText(st));
-    std::string line = Format(
-        "%s%-3s %s %s%s %s/%s %s (%s) %s (%s) %5d:%-5d %s %s %c", selection, queue,
-        jxconsole::FitText(jxconsole::SafeConsoleText(st.name), 50).c_str(),
-        jxconsole::ProgressBar(st.progress_ppm / 1000, color, state.c_str()).c_str(), selection,
-        ColorText(PadNumber(st.num_pieces, 6), pieceColor).c_str(),
-        ColorText(PadNumber(totalPieces, 6), pieceColor).c_str(),
-        ColorText(AddSuffix(st.download_rate, "/s"), 2).c_str(),
-        ColorText(AddSuffix(static_cast<double>(st.total_download)), 2).c_str(),
-        ColorText(AddSuffix(st.upload_rate, "/s"), 1).c_str(),
-        ColorText(AddSuffix(static_cast<double>(st.total_upload)), 1).c_str(),
-        st.num_peers - st.num_seeds, st.num_seeds,
-        ColorText(AddSuffix(static_cast<double>(st.all_time_download)), 2).c_str(),
-        ColorText(AddSuffix(static_cast<double>(st.all_time_upload)), 1).c_str(),
-        st.need_save_resume ? 'S' : ' ');
+    std::string line =
+        Format("%s%-3s %s %s%s %s/%s %s (%s) %s (%s) %5d:%-5d %s %s %c", selection, queue,
+               jxconsole::FitText(jxconsole::SafeConsoleText(st.name), 50).c_str(),
+               jxconsole::ProgressBar(st.progress_ppm / 1000, color, state.c_str()).c_str(),
+               selection, ColorText(PadNumber(st.num_pieces, 6), pieceColor).c_str(),
+               ColorText(PadNumber(totalPieces, 6), pieceColor).c_str(),
+               ColorText(AddSuffix(st.download_rate, "/s"), 2).c_str(),
+               ColorText(AddSuffix(static_cast<double>(st.total_download)), 2).c_str(),
+               ColorText(AddSuffix(st.upload_rate, "/s"), 1).c_str(),
+               ColorText(AddSuffix(static_cast<double>(st.total_upload)), 1).c_str(),
+               st.num_peers - st.num_seeds, st.num_seeds,
+               ColorText(AddSuffix(static_cast<double>(st.all_time_download)), 2).c_str(),
+               ColorText(AddSuffix(static_cast<double>(st.all_time_upload)), 1).c_str(),
+               st.need_save_resume ? 'S' : ' ');
     if (active) line += EscCode("0");
     line += "\033[K";
     jxplatform::PrintAnsi(line);

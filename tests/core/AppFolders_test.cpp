@@ -34,17 +34,22 @@ class AppFoldersTest : public ::testing::Test {
     gJXCore.Init(L"Jaxtorin\\GlimmoraShows", L"1.0");
     for (auto& f : gJXCore.m_GFFolder) f.Empty();
     for (int t = 0; t < JX_GF_FOLDER_COUNT; ++t)
-      if (const wchar_t* reg = GetGFFolderRegPath(static_cast<GF_FOLDER_TYPE>(t))) RegDeletePathValue(reg);
+      if (const wchar_t* reg = GetGFFolderRegPath(static_cast<GF_FOLDER_TYPE>(t)))
+        RegDeletePathValue(reg);
   }
   void TearDown() override { gJXCore.Release(); }
 
   static QString Default(GF_FOLDER_TYPE type) {
     const QString save = Docs() + QStringLiteral("/Glimmora");
     switch (type) {
-      case GF_FOLDER_USERDATA: return save;
-      case GF_FOLDER_WALLPAPER: return save + QStringLiteral("/Wallpaper");
-      case GF_FOLDER_THUMBNAIL: return save + QStringLiteral("/Thumbnail");
-      case GF_FOLDER_CACHE: return save + QStringLiteral("/Glimmora/Cache");
+      case GF_FOLDER_USERDATA:
+        return save;
+      case GF_FOLDER_WALLPAPER:
+        return save + QStringLiteral("/Wallpaper");
+      case GF_FOLDER_THUMBNAIL:
+        return save + QStringLiteral("/Thumbnail");
+      case GF_FOLDER_CACHE:
+        return save + QStringLiteral("/Glimmora/Cache");
       case GF_FOLDER_IMAGECACHE:
         return TempFolder() + QStringLiteral("GlimmoraImageCache_") +
                QString::number(jxplatform::CurrentProcessId(), 16).toUpper();
@@ -65,8 +70,9 @@ TEST_F(AppFoldersTest, FolderTable) {
     for (bool overridden : {false, true}) {
       for (int flags = 0; flags < 8; ++flags) {
         const bool defaultOnly = flags & 1, withSep = flags & 2, create = flags & 4;
-        SCOPED_TRACE(testing::Message() << "type " << t << " override " << overridden << " defaultOnly "
-                                        << defaultOnly << " sep " << withSep << " create " << create);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << t << " override " << overridden << " defaultOnly " << defaultOnly
+                     << " sep " << withSep << " create " << create);
         for (auto& f : gJXCore.m_GFFolder) f.Empty();
         const QString custom = overrideRoot + QStringLiteral("/case%1").arg(++n);
         if (overridden) {
@@ -84,7 +90,8 @@ TEST_F(AppFoldersTest, FolderTable) {
 
         wchar_t buffer[JX_MAX_PATH] = L"untouched";
         GetGFFolder(buffer, type, defaultOnly, withSep, create);
-        EXPECT_EQ(QString::fromWCharArray(buffer), expected + (withSep ? QStringLiteral("/") : QString()));
+        EXPECT_EQ(QString::fromWCharArray(buffer),
+                  expected + (withSep ? QStringLiteral("/") : QString()));
         EXPECT_EQ(QFileInfo(expected).isDir(), create || (!usesOverride && defaultMade));
         // The answer is remembered (without separator) and comes back from the string form.
         EXPECT_EQ(Q(gJXCore.m_GFFolder[t]), expected);
@@ -151,7 +158,8 @@ TEST_F(AppFoldersTest, TemporaryNames) {
   const QString tid = QString::number(jxplatform::CurrentThreadId(), 16).toUpper();
   const QString first = Q(GetGFTempFileName(L"jpg", nullptr));
   const QRegularExpression shape(QStringLiteral("^") + QRegularExpression::escape(temp) +
-                                 QStringLiteral("_[0-9A-F]{8}_") + tid + QStringLiteral("_\\.jpg$"));
+                                 QStringLiteral("_[0-9A-F]{8}_") + tid +
+                                 QStringLiteral("_\\.jpg$"));
   EXPECT_TRUE(shape.match(first).hasMatch()) << first.toStdString();
   EXPECT_TRUE(QFileInfo(first).isFile());  // created, so nobody else gets the name
 
@@ -169,8 +177,10 @@ TEST_F(AppFoldersTest, TemporaryNames) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("keep"));
 
-  EXPECT_EQ(Q(GetGFTempFileName(nullptr, L"noext")), temp + QStringLiteral("_noext_") + tid + QStringLiteral("_"));
-  EXPECT_EQ(Q(GetGFTempFileName(L"", L"empty")), temp + QStringLiteral("_empty_") + tid + QStringLiteral("_"));
+  EXPECT_EQ(Q(GetGFTempFileName(nullptr, L"noext")),
+            temp + QStringLiteral("_noext_") + tid + QStringLiteral("_"));
+  EXPECT_EQ(Q(GetGFTempFileName(L"", L"empty")),
+            temp + QStringLiteral("_empty_") + tid + QStringLiteral("_"));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ TEST(JXCore, IdentityFromTheKeyPath) {
       {L"Jaxtorin\\Veltrabox", ":/res/Icon/Veltrabox64.png", L"Veltrabox"},
       {L"jaxtorin\\veltrabox converter", ":/res/Icon/Veltrabox64.png", L"veltrabox converter"},
       {L"Jaxtorin\\GlimmoraShows", ":/res/Icon/GlimmoraShows32.png", L"GlimmoraShows"},
-      {L"Jaxtorin\\GlimmoraShows Veltrabox", ":/res/Icon/Veltrabox64.png", L"GlimmoraShows Veltrabox"},
+      {L"Jaxtorin\\GlimmoraShows Veltrabox", ":/res/Icon/Veltrabox64.png",
+       L"GlimmoraShows Veltrabox"},
       {L"Jaxtorin/GlimmoraTools", ":/res/Icon/GlimmoraTools32.png", L"GlimmoraTools"},
       {L"Jaxtorin/Sub\\App", ":/res/Icon/GlimmoraTools32.png", L"App"},
       {L"Jaxtorin\\Sub/App2", ":/res/Icon/GlimmoraTools32.png", L"App2"},
@@ -49,7 +50,8 @@ TEST(JXCore, IdentityFromTheKeyPath) {
   }
   gJXCore.Init(L"Jaxtorin\\GlimmoraTools", nullptr);
   EXPECT_STREQ(gJXCore.m_Version.c_str(), L"");
-  const QString exeDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+  const QString exeDir =
+      QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
   EXPECT_EQ(Q(gJXCore.m_ModuleFolder), exeDir);
   EXPECT_EQ(gJXCore.m_qVideoText, QStringLiteral("Video"));
   EXPECT_EQ(gJXCore.m_qAudioText, QStringLiteral("Audio"));
@@ -90,7 +92,8 @@ TEST(JXCore, PictureCaches) {
   EXPECT_EQ(core.GetPixmap(":/res/icon/cfg128.png"), nullptr);
   EXPECT_EQ(core.GetPixmap(":/res/Icon/Cfg128.png"), pix);
   // An entry stays at its address while others are added.
-  for (const char* name : {":/res/SVG/Add.svg", ":/res/SVG/Back.svg", ":/res/SVG/Copy.svg"}) core.GetPixmap(name);
+  for (const char* name : {":/res/SVG/Add.svg", ":/res/SVG/Back.svg", ":/res/SVG/Copy.svg"})
+    core.GetPixmap(name);
   EXPECT_EQ(core.GetPixmap(":/res/Icon/Cfg128.png"), pix);
 }
 
@@ -111,7 +114,8 @@ TEST(JXCore, TagPicture) {
   // The 40 x 40 square at (130, 40) holds the picture (its dark disc at (150, 45)); nothing
   // outside it changes.
   EXPECT_FALSE(IsWhite(img, 150, 45));
-  for (const QPoint p : {QPoint(129, 60), QPoint(170, 60), QPoint(150, 39), QPoint(150, 80), QPoint(0, 0)})
+  for (const QPoint p :
+       {QPoint(129, 60), QPoint(170, 60), QPoint(150, 39), QPoint(150, 80), QPoint(0, 0)})
     EXPECT_TRUE(IsWhite(img, p.x(), p.y())) << p.x() << "," << p.y();
   QPixmap other(300, 120);
   other.fill(Qt::white);
@@ -177,7 +181,8 @@ TEST(JXCore, LastOpenFolder) {
   gJXCore.Init(L"JXTest\\LastFolder", L"1.0");
   theCfg.DeleteValue(nullptr, L"LastOpenFolder");
   gJXCore.LoadSetting(nullptr);
-  EXPECT_EQ(GetLastOpenFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_EQ(GetLastOpenFolder(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   SetLastOpenFolder(QStringLiteral("/srv/photos"));
   TString<wchar_t, 8> stored;
   theCfg.GetString(stored, nullptr, L"LastOpenFolder", L"");
@@ -199,9 +204,9 @@ TEST(JXCore, VersionTest) {
     bool passes;
   };
   const Case cases[] = {
-      {L"2.0", L"2.0", true},     {L"2.1", L"2.0", true},       {L"2.0", L"2.1", false},
+      {L"2.0", L"2.0", true},      {L"2.1", L"2.0", true},       {L"2.0", L"2.1", false},
       {L"1.0.10", L"1.0.9", true}, {L"1.0.9", L"1.0.10", false}, {L"1.2", L"1.3beta", false},
-      {L"1.2", L"1.2.1", false},   // fewer segments do not make an older host pass
+      {L"1.2", L"1.2.1", false},  // fewer segments do not make an older host pass
       {L"1.2", L"1.2.0", true},    {L"1.2", L"1.2.0.0", true},   {L"1.2.1", L"1.2", true},
       {L"1.x", L"1.2", true},      {L"", L"9.9", true},          {L"1.0", L"", true},
       {L"1.0", nullptr, true},     {L"3", L"10", false},         {L"1.2", L"1.2.x", true},

@@ -39,15 +39,15 @@ TEST_F(LangLibTest, LanguageListLines) {
       "\r\n"
       "Chinese|\u4e2d\u6587|0x0804\r\n"
       "German|Deutsch|0X0407\r\n"
-      "French||40c\r\n"                          // empty local name: the name stands in
+      "French||40c\r\n"                            // empty local name: the name stands in
       "Japanese|\u65e5\u672c\u8a9e|0411 tail\r\n"  // digits then other text
-      "Russian|Russkij|\r\n"                     // no LANGID
-      "Italian|Italiano\r\n"                     // two fields only
-      "Korean|\ud55c\uad6d\uc5b4|123456789\r\n"  // nine digits
-      "Spanish|\r\n"                             // nothing after the first bar but a break
+      "Russian|Russkij|\r\n"                       // no LANGID
+      "Italian|Italiano\r\n"                       // two fields only
+      "Korean|\ud55c\uad6d\uc5b4|123456789\r\n"    // nine digits
+      "Spanish|\r\n"                               // nothing after the first bar but a break
       "NoBars\r\n"
-      "Chinese2|Zhongwen|804\r\n"                // a second line for 0x0804 loses
-      "../Escape|Esc|0x0416\r\n"                 // not a bare file name
+      "Chinese2|Zhongwen|804\r\n"  // a second line for 0x0804 loses
+      "../Escape|Esc|0x0416\r\n"   // not a bare file name
       "Polish|Polski|0x0415");
   ASSERT_TRUE(WriteUtf16(Path("Language.lst"), list));
   CLangLib lib;
@@ -59,8 +59,10 @@ TEST_F(LangLibTest, LanguageListLines) {
     const wchar_t* local;
   };
   const Row rows[] = {
-      {0x0407, L"German", L"Deutsch"}, {0x040C, L"French", L"French"},
-      {0x0411, L"Japanese", L"\u65e5\u672c\u8a9e"}, {0x0415, L"Polish", L"Polski"},
+      {0x0407, L"German", L"Deutsch"},
+      {0x040C, L"French", L"French"},
+      {0x0411, L"Japanese", L"\u65e5\u672c\u8a9e"},
+      {0x0415, L"Polish", L"Polski"},
       {0x0804, L"Chinese", L"\u4e2d\u6587"},
   };
   ASSERT_EQ(lib.GetLangList().GetCount(), 5);
@@ -81,7 +83,7 @@ TEST_F(LangLibTest, LanguageListLines) {
 
 TEST_F(LangLibTest, TranslationPairs) {
   const QString text = QStringLiteral(
-                           "Open\r\n;\r\n"                  // ";" marks a pair as not translated
+                           "Open\r\n;\r\n"  // ";" marks a pair as not translated
                            "Save\r\nSpeichern\r\n"
                            "\r\n"                           // blank line between pairs
                            "Close\r\n\r\n"                  // blank translation: no entry
@@ -100,10 +102,16 @@ TEST_F(LangLibTest, TranslationPairs) {
   };
   const std::wstring grin = W(kGrin);
   const Case cases[] = {
-      {L"Save", L"Speichern"}, {L"SAVE", L"Speichern"},   {L"save", L"Speichern"},
-      {L"Open", nullptr},      {L"Close", nullptr},       {L"Video", L"Film"},
-      {L";Comment source", L"Kommentar"},                 {L"Smile", grin.c_str()},
-      {L"Lonely", nullptr},    {L"Film", nullptr},
+      {L"Save", L"Speichern"},
+      {L"SAVE", L"Speichern"},
+      {L"save", L"Speichern"},
+      {L"Open", nullptr},
+      {L"Close", nullptr},
+      {L"Video", L"Film"},
+      {L";Comment source", L"Kommentar"},
+      {L"Smile", grin.c_str()},
+      {L"Lonely", nullptr},
+      {L"Film", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Q(c.source).toStdString());
@@ -147,7 +155,8 @@ TEST_F(LangLibTest, RefusedFilesKeepTheCurrentTable) {
 // The fixtures as an independent decoder reads them.
 TEST_F(LangLibTest, FixturesDecodeWithPythonCodecs) {
   if (!jxtest::HaveProgram(QStringLiteral("python3"))) GTEST_SKIP() << "no python3";
-  const QString text = QStringLiteral("Smile\r\n") + kGrin + QStringLiteral("\r\nChinese|\u4e2d\u6587|804");
+  const QString text =
+      QStringLiteral("Smile\r\n") + kGrin + QStringLiteral("\r\nChinese|\u4e2d\u6587|804");
   ASSERT_TRUE(WriteUtf16(Path("Fixture.txt"), text));
   QProcess py;
   py.start(QStringLiteral("python3"),
@@ -163,7 +172,8 @@ TEST_F(LangLibTest, FixturesDecodeWithPythonCodecs) {
   std::vector<std::wstring> ours;
   ASSERT_TRUE(CLangLib::ReadUtf16Lines(W(Path(QStringLiteral("Fixture.txt"))).c_str(), ours));
   ASSERT_EQ(static_cast<int>(ours.size()), lines.size());
-  for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(QString::fromStdWString(ours[i]), lines[i].toString());
+  for (int i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(QString::fromStdWString(ours[i]), lines[i].toString());
 }
 
 TEST_F(LangLibTest, ScanListsBaseNamesInNameOrder) {
@@ -185,8 +195,10 @@ TEST_F(LangLibTest, ScanListsBaseNamesInNameOrder) {
 // Worker threads keep reading translations while the GUI thread replaces the table: every
 // pointer handed out stays readable until Release.
 TEST_F(LangLibTest, TranslationsStayValidDuringSwitches) {
-  ASSERT_TRUE(WriteUtf16(Path("A.txt"), QStringLiteral("Save\r\nSpeichern\r\nOpen\r\nOeffnen\r\n")));
-  ASSERT_TRUE(WriteUtf16(Path("B.txt"), QStringLiteral("Save\r\nEnregistrer\r\nOpen\r\nOuvrir\r\n")));
+  ASSERT_TRUE(
+      WriteUtf16(Path("A.txt"), QStringLiteral("Save\r\nSpeichern\r\nOpen\r\nOeffnen\r\n")));
+  ASSERT_TRUE(
+      WriteUtf16(Path("B.txt"), QStringLiteral("Save\r\nEnregistrer\r\nOpen\r\nOuvrir\r\n")));
   CLangLib lib;
   ASSERT_TRUE(lib.LoadLangFile(W(Path("A.txt")).c_str()));
   std::atomic<bool> stop{false};
@@ -202,7 +214,8 @@ TEST_F(LangLibTest, TranslationsStayValidDuringSwitches) {
     });
   }
   for (int i = 0; i < 200; ++i)
-    ASSERT_TRUE(lib.LoadLangFile(W(Path(i % 2 ? QStringLiteral("A.txt") : QStringLiteral("B.txt"))).c_str()));
+    ASSERT_TRUE(lib.LoadLangFile(
+        W(Path(i % 2 ? QStringLiteral("A.txt") : QStringLiteral("B.txt"))).c_str()));
   stop = true;
   for (auto& w : workers) w.join();
   EXPECT_EQ(bad.load(), 0);

@@ -32,7 +32,9 @@ class HostFolder {
           QDir(dir_.path()).mkdir(QStringLiteral("Language"));
   }
   bool ok() const { return ok_; }
-  QString Language(const QString& name) const { return dir_.filePath(QStringLiteral("Language/") + name); }
+  QString Language(const QString& name) const {
+    return dir_.filePath(QStringLiteral("Language/") + name);
+  }
   QString Root() const { return dir_.path(); }
   QString Registry() const { return dir_.filePath(QStringLiteral("registry.sqlite3")); }
 
@@ -70,9 +72,12 @@ const QString kList = QStringLiteral(
     "Chinese|\u4e2d\u6587|0x0804\r\n"
     "German|Deutsch|0x0407\r\n");
 
-QString German() { return QStringLiteral("Video\r\nFilm\r\nAudio\r\nTon\r\nSave\r\nSpeichern\r\n"); }
+QString German() {
+  return QStringLiteral("Video\r\nFilm\r\nAudio\r\nTon\r\nSave\r\nSpeichern\r\n");
+}
 QString Chinese() {
-  return QStringLiteral("Video\r\n\u89c6\u9891") + kGrin + QStringLiteral("\r\nAudio\r\n\u97f3\u9891\r\n");
+  return QStringLiteral("Video\r\n\u89c6\u9891") + kGrin +
+         QStringLiteral("\r\nAudio\r\n\u97f3\u9891\r\n");
 }
 
 class StartUpTest : public ::testing::Test {
@@ -88,7 +93,8 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, GermanLocaleTranslatesTheCoreWords) {
   const auto out = host.Run(QStringLiteral("de_DE.UTF-8"));
-  ASSERT_FALSE(out.contains(QStringLiteral("error"))) << out.value(QStringLiteral("error")).toStdString();
+  ASSERT_FALSE(out.contains(QStringLiteral("error")))
+      << out.value(QStringLiteral("error")).toStdString();
   EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("Auto"));
   EXPECT_EQ(out[QStringLiteral("effective")], QStringLiteral("German"));
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Film"));
@@ -143,7 +149,8 @@ TEST_F(StartUpTest, RefusedChoicesKeepThePreviousLanguage) {
   auto out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QStringLiteral("German")});
   ASSERT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
   // Outside the language folder: a file the name would reach if it were a path.
-  ASSERT_TRUE(WriteUtf16(host.Root() + QStringLiteral("/Evil.txt"), QStringLiteral("Video\r\nPwned\r\n")));
+  ASSERT_TRUE(
+      WriteUtf16(host.Root() + QStringLiteral("/Evil.txt"), QStringLiteral("Video\r\nPwned\r\n")));
   for (const char* name : {"Klingon", "../Evil", "..", "sub/German", "Language\\..\\Evil"}) {
     SCOPED_TRACE(name);
     out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QString::fromLatin1(name)});
@@ -156,28 +163,34 @@ TEST_F(StartUpTest, RefusedChoicesKeepThePreviousLanguage) {
 }
 
 TEST_F(StartUpTest, StoredPathNamesAreNotFollowed) {
-  ASSERT_TRUE(WriteUtf16(host.Root() + QStringLiteral("/Evil.txt"), QStringLiteral("Video\r\nPwned\r\n")));
+  ASSERT_TRUE(
+      WriteUtf16(host.Root() + QStringLiteral("/Evil.txt"), QStringLiteral("Video\r\nPwned\r\n")));
   qputenv("JXCORE_REGISTRY", host.Registry().toLocal8Bit());
   theCfg.SetAppName(L"Jaxtorin\\GlimmoraTools");
   ASSERT_TRUE(theCfg.SetString(nullptr, L"Language", L"../Evil"));
   const auto out = host.Run(QStringLiteral("C"));
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
   EXPECT_EQ(out[QStringLiteral("count")], QStringLiteral("0"));
-  qputenv("JXCORE_REGISTRY", (jxtest::IsolatedRoot() + QStringLiteral("/config/jxcore/registry.sqlite3")).toLocal8Bit());
+  qputenv(
+      "JXCORE_REGISTRY",
+      (jxtest::IsolatedRoot() + QStringLiteral("/config/jxcore/registry.sqlite3")).toLocal8Bit());
 }
 
 TEST_F(StartUpTest, FileNamesMatchExactlyThenWithoutCase) {
   QFile::remove(host.Language(QStringLiteral("German.txt")));
-  ASSERT_TRUE(WriteUtf16(host.Language(QStringLiteral("GERMAN.TXT")), QStringLiteral("Video\r\nGross\r\n")));
+  ASSERT_TRUE(WriteUtf16(host.Language(QStringLiteral("GERMAN.TXT")),
+                         QStringLiteral("Video\r\nGross\r\n")));
   auto out = host.Run(QStringLiteral("de_DE.UTF-8"));
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Gross"));
-  ASSERT_TRUE(WriteUtf16(host.Language(QStringLiteral("German.txt")), QStringLiteral("Video\r\nExakt\r\n")));
+  ASSERT_TRUE(WriteUtf16(host.Language(QStringLiteral("German.txt")),
+                         QStringLiteral("Video\r\nExakt\r\n")));
   out = host.Run(QStringLiteral("de_DE.UTF-8"));
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Exakt"));
 }
 
 TEST_F(StartUpTest, BrokenFileAtStartUpStaysEnglish) {
-  ASSERT_TRUE(jxcoretest::WriteFile(host.Language(QStringLiteral("German.txt")), German().toUtf8()));
+  ASSERT_TRUE(
+      jxcoretest::WriteFile(host.Language(QStringLiteral("German.txt")), German().toUtf8()));
   const auto out = host.Run(QStringLiteral("de_DE.UTF-8"));
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
   EXPECT_EQ(out[QStringLiteral("count")], QStringLiteral("0"));
@@ -189,11 +202,14 @@ TEST(SystemLanguage, LocaleNamesToLangIds) {
     uint16_t id;
   };
   const Case cases[] = {
-      {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809}, {"zh_CN.UTF-8", 0x0804},
-      {"zh_TW.UTF-8", 0x0404}, {"de_DE.UTF-8", 0x0407}, {"ja_JP.UTF-8", 0x0411},
-      {"de_AT@euro", 0x0C07},  {"fr", 0x040C},          {"pt_BR", 0x0416},
-      {"de_XX.UTF-8", 0x0407}, {"C", 0x0409},           {"POSIX", 0x0409},
-      {"C.UTF-8", 0x0409},     {"", 0x0409},            {"xx_YY", 0x0409},
+      {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809},
+      {"zh_CN.UTF-8", 0x0804}, {"zh_TW.UTF-8", 0x0404},
+      {"de_DE.UTF-8", 0x0407}, {"ja_JP.UTF-8", 0x0411},
+      {"de_AT@euro", 0x0C07},  {"fr", 0x040C},
+      {"pt_BR", 0x0416},       {"de_XX.UTF-8", 0x0407},
+      {"C", 0x0409},           {"POSIX", 0x0409},
+      {"C.UTF-8", 0x0409},     {"", 0x0409},
+      {"xx_YY", 0x0409},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -233,10 +249,17 @@ TEST(MultiLanguage, BareLanguageNames) {
     bool ok;
   };
   const Case cases[] = {
-      {L"German", true},     {L"Chinese (Traditional)", true}, {L"Portugu\u00eas", true},
-      {L"", false},          {nullptr, false},                 {L".", false},
-      {L"..", false},        {L"../German", false},            {L"a/b", false},
-      {L"a\\b", false},      {L".hidden", false},
+      {L"German", true},
+      {L"Chinese (Traditional)", true},
+      {L"Portugu\u00eas", true},
+      {L"", false},
+      {nullptr, false},
+      {L".", false},
+      {L"..", false},
+      {L"../German", false},
+      {L"a/b", false},
+      {L"a\\b", false},
+      {L".hidden", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name ? QString::fromWCharArray(c.name).toStdString() : "null");

@@ -26,8 +26,8 @@ std::vector<SkinRow> Rows() {
   std::vector<SkinRow> rows = {
       {0, C(216, 216, 216), C(240, 240, 240), C(251, 251, 251), C(100, 100, 100), C(250, 250, 250),
        C(230, 230, 230), false, "TitleBar"},
-      {1, C(128, 128, 128), k1Window, C(53, 53, 53), C(228, 228, 228), C(53, 53, 53), k1Window.lighter(105),
-       true, "TitleBarD"},
+      {1, C(128, 128, 128), k1Window, C(53, 53, 53), C(228, 228, 228), C(53, 53, 53),
+       k1Window.lighter(105), true, "TitleBarD"},
       {2, C(245, 140, 198), C(255, 200, 230), C(255, 210, 240), C(230, 113, 184), C(255, 200, 230),
        C(255, 200, 230).lighter(105), false, "TitleBar"},
       {3, C(225, 187, 111), C(242, 213, 154), C(255, 225, 175), C(180, 150, 80), C(250, 225, 170),
@@ -106,7 +106,8 @@ TEST(QtSkin, StyleSheets) {
   EXPECT_TRUE(dark.contains(QStringLiteral("url(:/res/Skin/svg/Dark/close.svg)")));
   EXPECT_TRUE(light.contains(QStringLiteral("rgb(190, 190, 190)")));
   EXPECT_TRUE(dark.contains(QStringLiteral("rgb(90, 90, 90)")));
-  EXPECT_TRUE(light.contains(QStringLiteral("rgb(232, 17, 35)")) && dark.contains(QStringLiteral("rgb(232, 17, 35)")));
+  EXPECT_TRUE(light.contains(QStringLiteral("rgb(232, 17, 35)")) &&
+              dark.contains(QStringLiteral("rgb(232, 17, 35)")));
   QString unchanged = QStringLiteral("keep");
   EXPECT_FALSE(skin.LoadStyleSheet("Missing", unchanged));
   EXPECT_EQ(unchanged, QStringLiteral("keep"));

@@ -34,8 +34,9 @@ TEST(FilterLists, FixedListsHaveTheirSizes) {
   EXPECT_EQ(gqstrMediaSrcFileFilter.size(), 31);
   EXPECT_EQ(gqstrPictureSrcFileFilter.size(), 25);
   EXPECT_EQ(gqstrTextSrcFileFilter.size(), 3);
-  for (const QStringList* list : {&gqstrVideoSrcFileFilter, &gqstrAudioSrcFileFilter, &gqstrMediaSrcFileFilter,
-                                  &gqstrPictureSrcFileFilter, &gqstrTextSrcFileFilter})
+  for (const QStringList* list :
+       {&gqstrVideoSrcFileFilter, &gqstrAudioSrcFileFilter, &gqstrMediaSrcFileFilter,
+        &gqstrPictureSrcFileFilter, &gqstrTextSrcFileFilter})
     EXPECT_EQ(list->last(), QStringLiteral("All Files (*.*)"));
   EXPECT_EQ(gqstrVideoSrcFileFilter.at(5), QStringLiteral("Real Media Files (*.rm *.rmvb)"));
 
@@ -44,11 +45,14 @@ TEST(FilterLists, FixedListsHaveTheirSizes) {
     const std::wstring f(filter);
     EXPECT_EQ(f.substr(f.size() - 21), L"All Files (*.*)|*.*||");
   }
-  EXPECT_EQ(std::wstring(gszVideoSrcFileFilter).rfind(L"All Supported Video Files|*.rm;*.rmvb;", 0), 0u);
+  EXPECT_EQ(std::wstring(gszVideoSrcFileFilter).rfind(L"All Supported Video Files|*.rm;*.rmvb;", 0),
+            0u);
   EXPECT_NE(std::wcsstr(gszVideoSrcFileFilter, L"*.amv;*.av;*.mkv"), nullptr);
   EXPECT_NE(std::wcsstr(gszVideoSrcFileFilter, L"|AV Files (*.av)|*.av|"), nullptr);
-  EXPECT_NE(std::wcsstr(gszVideoSrcFileFilter, L"|Real Media Files (*.rm;*.rmvb)|*.rm;*.rmvb|"), nullptr);
-  EXPECT_NE(std::wcsstr(gszPictureSrcFileFilter, L"|Glimmora Files (*.GTimage;*.GTpage)|*.GTimage;*.GTpage|"),
+  EXPECT_NE(std::wcsstr(gszVideoSrcFileFilter, L"|Real Media Files (*.rm;*.rmvb)|*.rm;*.rmvb|"),
+            nullptr);
+  EXPECT_NE(std::wcsstr(gszPictureSrcFileFilter,
+                        L"|Glimmora Files (*.GTimage;*.GTpage)|*.GTimage;*.GTpage|"),
             nullptr);
 }
 
@@ -56,7 +60,8 @@ TEST(FilterLists, InitBuildsThePatternLists) {
   gJXCore.Init(L"Jaxtorin\\GlimmoraTools", L"1.0");
   EXPECT_TRUE(gqstrVideoSrcFileList.startsWith(QStringLiteral("*.rm *.rmvb *.3gp")));
   EXPECT_EQ(gqstrVideoSrcFileList.count(QStringLiteral("*.dv ")), 2);
-  EXPECT_EQ(gqstrMediaSrcFileList, gqstrVideoSrcFileList + QLatin1Char(' ') + gqstrAudioSrcFileList);
+  EXPECT_EQ(gqstrMediaSrcFileList,
+            gqstrVideoSrcFileList + QLatin1Char(' ') + gqstrAudioSrcFileList);
   EXPECT_TRUE(gqstrMediaSrcFileList.contains(QStringLiteral("*.dav")));
   EXPECT_FALSE(gqstrMediaSrcFileList.contains(QStringLiteral("*.mid")));
   EXPECT_EQ(gqstrAudioSrcFileList.split(QLatin1Char(' ')).size(), 27);

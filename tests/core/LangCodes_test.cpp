@@ -15,14 +15,16 @@ namespace {
 TEST(LangCodes, EveryRowMatchesIsoCodes) {
   QFile file(QStringLiteral("/usr/share/iso-codes/json/iso_639-2.json"));
   if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "iso-codes is not installed";
-  const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("639-2")).toArray();
+  const QJsonArray entries =
+      QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("639-2")).toArray();
   ASSERT_GT(entries.size(), 400);
   // Bibliographic code (the terminological one when there is no other) -> two-letter code.
   QMap<QString, QString> alpha2;
   for (const QJsonValue& v : entries) {
     const QJsonObject e = v.toObject();
-    const QString code3 = e.contains(QStringLiteral("bibliographic")) ? e.value(QStringLiteral("bibliographic")).toString()
-                                                                      : e.value(QStringLiteral("alpha_3")).toString();
+    const QString code3 = e.contains(QStringLiteral("bibliographic"))
+                              ? e.value(QStringLiteral("bibliographic")).toString()
+                              : e.value(QStringLiteral("alpha_3")).toString();
     alpha2[code3] = e.value(QStringLiteral("alpha_2")).toString();
   }
   int rows = 0;

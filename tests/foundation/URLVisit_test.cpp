@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QSslSocket>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include "TestSupport.h"
 #include "URLVisit.h"
@@ -29,6 +31,11 @@ class H(http.server.BaseHTTPRequestHandler):
         pass
 s = http.server.HTTPServer(('127.0.0.1', 0), H)
 s.timeout = 1
+if len(sys.argv) > 2:
+    import ssl
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(sys.argv[2], sys.argv[3])
+    s.socket = ctx.wrap_socket(s.socket, server_side=True)
 print(s.server_address[1], flush=True)
 threading.Timer(50, lambda: sys.exit(0)).start()
 for _ in range(int(sys.argv[1])):
@@ -38,8 +45,8 @@ for _ in range(int(sys.argv[1])):
 struct Server {
   QProcess proc;
   int port = 0;
-  explicit Server(int requests) {
-    proc.start("python3", {"-u", "-c", kServer, QString::number(requests)});
+  explicit Server(int requests, const QStringList& tls = {}) {
+    proc.start("python3", QStringList{"-u", "-c", kServer, QString::number(requests)} + tls);
     if (proc.waitForReadyRead(10000)) port = proc.readLine().trimmed().toInt();
   }
   ~Server() {
@@ -111,4 +118,23 @@ TEST(URLVisit, AServerThatNeverAnswersDoesNotHoldTheDrain) {
   t.start();
   EXPECT_FALSE(WaitURLVisits(300));  // still under way: the wait is bounded
   EXPECT_LT(t.elapsed(), 2000);
+}
+
+// Certificates are verified: a server with a self-signed certificate never sees the request.
+TEST(URLVisit, TlsPeersAreVerified) {
+  if (!jxtest::HaveProgram("python3") || !jxtest::HaveProgram("openssl"))
+    GTEST_SKIP() << "python3 and openssl are needed";
+  if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "Qt has no TLS backend here";
+  QTemporaryDir dir;
+  const QString key = dir.filePath("key.pem"), cert = dir.filePath("cert.pem");
+  ASSERT_EQ(
+      jxtest::RunProgram("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                     key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1",
+                                     "-addext", "subjectAltName=IP:127.0.0.1"}),
+      0);
+  Server server(10, {cert, key});
+  ASSERT_GT(server.port, 0);
+  VisitURLAsync(QString("https://127.0.0.1:%1/secret").arg(server.port).toStdWString().c_str());
+  EXPECT_TRUE(WaitURLVisits(15000));  // the handshake fails and the visit ends
+  EXPECT_EQ(server.NextRequest(1500), QString());
 }

@@ -158,7 +158,8 @@ TEST(About, HeadingAndPlaceholders) {
     PressEscape(w);
   });
   ShowDlgVXAbout(QStringLiteral("<b>6</b>"));
-  EXPECT_TRUE(escaped.startsWith(QStringLiteral("Veltrabox <b>6</b>"))) << qPrintable(escaped.left(40));
+  EXPECT_TRUE(escaped.startsWith(QStringLiteral("Veltrabox <b>6</b>")))
+      << qPrintable(escaped.left(40));
 }
 
 // ---- the language dialog (in a copy of this program) ----
@@ -169,17 +170,20 @@ TEST(LangList, InACopyWithLanguageFolder) {
   ASSERT_TRUE(dir.isValid());
   const QString exe = dir.filePath(QStringLiteral("langhost"));
   ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), exe));
-  QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(exe,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString lang = dir.filePath(QStringLiteral("Language"));
   ASSERT_TRUE(QDir().mkpath(lang));
-  ASSERT_TRUE(WriteUtf16(lang + "/Language.lst",
-                         {"German|Deutsch|0407", "Chinese|\u4E2D\u6587|0x0804", "French|Fran\u00E7ais|040C"}));
+  ASSERT_TRUE(WriteUtf16(
+      lang + "/Language.lst",
+      {"German|Deutsch|0407", "Chinese|\u4E2D\u6587|0x0804", "French|Fran\u00E7ais|040C"}));
   ASSERT_TRUE(WriteUtf16(lang + "/German.txt", {"Apply", "Anwenden", "Default", "Standard"}));
   ASSERT_TRUE(WriteUtf16(lang + "/Chinese.txt", {"Apply", "\u5E94\u7528"}));
   ASSERT_TRUE(WriteUtf16(lang + "/french.txt", {"Apply", "Appliquer"}));
   QByteArray out;
   qputenv("JXUI_LANG_CHILD", "1");
-  const int rc = jxtest::RunProgram(exe, {QStringLiteral("--gtest_filter=LangListChild.*")}, &out, 90000);
+  const int rc =
+      jxtest::RunProgram(exe, {QStringLiteral("--gtest_filter=LangListChild.*")}, &out, 90000);
   qunsetenv("JXUI_LANG_CHILD");
   EXPECT_EQ(rc, 0) << out.toStdString();
   EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
@@ -207,7 +211,8 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
 
   // Double-click on German selects it and closes the dialog.
   WhenModal([](QWidget* w) {
-    EXPECT_EQ(Child<QCommandLinkButton>(w, "pbtCmdLinkEmail")->text(), QStringLiteral("mail@example"));
+    EXPECT_EQ(Child<QCommandLinkButton>(w, "pbtCmdLinkEmail")->text(),
+              QStringLiteral("mail@example"));
     EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
     auto* table = Child<QTableWidget>(w, "tableWidgetLang");
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -218,7 +223,8 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
     }
   });
   EXPECT_TRUE(gJXCore.ShowLangList(L"mail@example", HWND()));
-  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)), QStringLiteral("German"));
+  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)),
+            QStringLiteral("German"));
 
   // Windows opened afterwards are in German.
   QJX_GF_IMPORT_RULE rule;
@@ -241,15 +247,18 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
   EXPECT_TRUE(gJXCore.ShowLangList(L"x", HWND()));
   EXPECT_TRUE(gMultiLanguage.CmpLanguage(L"Chinese", false));
   const QString chinese = AboutText();
-  EXPECT_TRUE(chinese.contains(QString::fromWCharArray(L"\x6770\x514B\x6258\x6797"))) << qPrintable(chinese);
+  EXPECT_TRUE(chinese.contains(QString::fromWCharArray(L"\x6770\x514B\x6258\x6797")))
+      << qPrintable(chinese);
 
   // English, and the title bar's Close returns false and changes nothing.
   WhenModal([](QWidget* w) { Click(w, "pbtEnglish"); });
   EXPECT_TRUE(gJXCore.ShowLangList(L"x", HWND()));
-  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)), QStringLiteral("English"));
+  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)),
+            QStringLiteral("English"));
   WhenModal([](QWidget* w) { ClickTitleClose(w); });
   EXPECT_FALSE(gJXCore.ShowLangList(L"x", HWND()));
-  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)), QStringLiteral("English"));
+  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)),
+            QStringLiteral("English"));
   const QString english = AboutText();
   EXPECT_TRUE(english.contains(QStringLiteral("Veltrabox may be passed on freely")));
 }

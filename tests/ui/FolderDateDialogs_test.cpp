@@ -109,8 +109,8 @@ TEST(SelectDate, RangesComeBackOrdered) {
     QDate wantStart, wantEnd;
   } cases[] = {
       {a, b, true, a, b},
-      {b, a, true, a, b},  // picked back to front
-      {a, b, false, a, a}, // without an end date: one day
+      {b, a, true, a, b},   // picked back to front
+      {a, b, false, a, a},  // without an end date: one day
   };
   for (const Case& c : cases) {
     QDate start = c.start, end = c.end;

@@ -19,7 +19,8 @@ namespace {
 QString W(const TString<wchar_t, 8>& s) { return QString::fromWCharArray(s.c_str()); }
 
 // Ends a modal run: "ok" presses the named OK button, else escape / close / cancel.
-void EndWith(const std::string& how, const char* okName, std::function<void(QWidget*)> before = {}) {
+void EndWith(const std::string& how, const char* okName,
+             std::function<void(QWidget*)> before = {}) {
   WhenModal([how, okName, before](QWidget* w) {
     if (before) before(w);
     if (how == "ok") Click(w, okName);
@@ -32,7 +33,9 @@ void EndWith(const std::string& how, const char* okName, std::function<void(QWid
   });
 }
 
-void Type(QWidget* w, const char* edit, const QString& text) { Child<QLineEdit>(w, edit)->setText(text); }
+void Type(QWidget* w, const char* edit, const QString& text) {
+  Child<QLineEdit>(w, edit)->setText(text);
+}
 
 // No widget of the form lies under the title bar.
 void ExpectBelowTitleBar(QWidget* w) {
@@ -117,7 +120,7 @@ TEST(Rename, OnlyADifferentConfirmedName) {
     QString typed;
     QString expected;
   } cases[] = {
-      {"ok", "new.jpg", "new.jpg"}, {"ok", "old.jpg", ""},  {"cancel", "new.jpg", ""},
+      {"ok", "new.jpg", "new.jpg"}, {"ok", "old.jpg", ""},    {"cancel", "new.jpg", ""},
       {"escape", "new.jpg", ""},    {"close", "new.jpg", ""},
   };
   for (const Case& c : cases) {
@@ -165,7 +168,8 @@ TEST(SelectItem, StartsOnLastEqualItemAndReturnsChoice) {
       Child<QComboBox>(w, "cbItems")->setCurrentIndex(1);
     });
     EXPECT_EQ(ShowDlgSelectItem(items, selected, L"Pick", HWND(), "Download32.png"), 1);
-    EXPECT_EQ(start, c.startIndex) << c.noCase << " " << QString::fromWCharArray(c.selected).toStdString();
+    EXPECT_EQ(start, c.startIndex)
+        << c.noCase << " " << QString::fromWCharArray(c.selected).toStdString();
     EXPECT_EQ(W(selected), QStringLiteral("B"));
     EXPECT_EQ(title, QStringLiteral("Pick"));
   }
@@ -190,7 +194,8 @@ TEST(SelectItem, CancelEmptyListAndHost) {
     hostEnabled = host.isEnabled();
     title = w->findChild<QTitleBar*>()->titleText();
   });
-  EXPECT_EQ(ShowDlgSelectItem(empty, selected, nullptr, jxplatform::WindowHandle(&host), nullptr), -1);
+  EXPECT_EQ(ShowDlgSelectItem(empty, selected, nullptr, jxplatform::WindowHandle(&host), nullptr),
+            -1);
   EXPECT_TRUE(selected.IsEmpty());
   EXPECT_FALSE(hostEnabled);
   EXPECT_TRUE(host.isEnabled());

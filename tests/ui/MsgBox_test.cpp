@@ -51,16 +51,17 @@ TEST(MsgBox, QuestionsAnswerOnlyTheirYes) {
     const char* how;
     bool expected;
   } cases[] = {
-      {true, QMessageBox::Yes, "button", true},    {true, QMessageBox::No, "button", false},
-      {true, QMessageBox::No, "escape", false},    {true, QMessageBox::No, "close", false},
-      {false, QMessageBox::Retry, "button", true}, {false, QMessageBox::Cancel, "button", false},
+      {true, QMessageBox::Yes, "button", true},      {true, QMessageBox::No, "button", false},
+      {true, QMessageBox::No, "escape", false},      {true, QMessageBox::No, "close", false},
+      {false, QMessageBox::Retry, "button", true},   {false, QMessageBox::Cancel, "button", false},
       {false, QMessageBox::Cancel, "escape", false},
   };
   for (const Case& c : cases) {
     Seen seen;
     Answer(&seen, c.button, c.how);
-    const bool got = c.yesNo ? ShowMsgYesNo(QStringLiteral("the text"), QStringLiteral("the title"))
-                             : ShowMsgRetryCancel(QStringLiteral("the text"), QStringLiteral("the title"));
+    const bool got =
+        c.yesNo ? ShowMsgYesNo(QStringLiteral("the text"), QStringLiteral("the title"))
+                : ShowMsgRetryCancel(QStringLiteral("the text"), QStringLiteral("the title"));
     EXPECT_EQ(got, c.expected) << c.yesNo << " " << c.how;
     EXPECT_EQ(seen.title, QStringLiteral("the title"));
     EXPECT_EQ(seen.text, QStringLiteral("the text"));

@@ -20,10 +20,10 @@ struct Shot {
 };
 
 const Shot kShots[] = {
-    {"", true},          {"copymsg", true},   {"input", true},      {"rename", true},
-    {"select", true},    {"waiting", true},   {"msglist", true},    {"addfolder", true},
-    {"daterange", true}, {"fswatch", true},   {"language", true},   {"importrule", true},
-    {"about", false},    {"msgerror", false}, {"msgok", false},     {"retry", false},
+    {"", true},          {"copymsg", true},   {"input", true},     {"rename", true},
+    {"select", true},    {"waiting", true},   {"msglist", true},   {"addfolder", true},
+    {"daterange", true}, {"fswatch", true},   {"language", true},  {"importrule", true},
+    {"about", false},    {"msgerror", false}, {"msgok", false},    {"retry", false},
     {"yesno", false},    {"format", false},   {"failsave", false},
 };
 
@@ -46,8 +46,8 @@ TEST(Screenshot, EveryWindowUnderXvfb) {
   for (const Shot& shot : kShots) {
     const QString name = QString::fromLatin1(shot.name);
     const QString file = dir.filePath((name.isEmpty() ? QStringLiteral("main") : name) + ".png");
-    QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                     QStringLiteral(JXDEMO_PATH)};
+    QStringList args{QStringLiteral("-a"), QStringLiteral("-s"),
+                     QStringLiteral("-screen 0 1280x800x24"), QStringLiteral(JXDEMO_PATH)};
     if (!name.isEmpty()) args << QStringLiteral("--open") << name;
     args << QStringLiteral("--screenshot") << file;
     QByteArray out;

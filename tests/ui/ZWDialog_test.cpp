@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "QTitleBar.h"
+#include "CQtSkin.h"
 #include "ShellHelpers.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
@@ -121,10 +122,17 @@ TEST(ZWDialog, ThinBorderKeptAndPainted) {
   const QColor line = dlg.palette().color(QPalette::Mid);
   const QColor inside = dlg.palette().color(QPalette::Window);
   ASSERT_NE(line, inside);
+  // At a fractional scale the line lands on one of the outermost device pixels.
   const int w = image.width(), h = image.height();
-  for (QPoint p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)})
-    EXPECT_EQ(QColor(image.pixel(p)), line) << p.x() << "," << p.y();
-  EXPECT_EQ(QColor(image.pixel(w / 2, h / 2)), inside);
+  auto lineNear = [&](QPoint p, QPoint step) {
+    for (int i = 0; i < 3; ++i, p += step)
+      if (image.pixel(p) == line.rgb()) return true;
+    return false;
+  };
+  EXPECT_TRUE(lineNear(QPoint(0, h / 2), QPoint(1, 0)));
+  EXPECT_TRUE(lineNear(QPoint(w - 1, h / 2), QPoint(-1, 0)));
+  EXPECT_TRUE(lineNear(QPoint(w / 2, h - 1), QPoint(0, -1)));
+  EXPECT_EQ(image.pixel(w / 2, h / 2), inside.rgb());
 }
 
 TEST(ZWDialog, CenterGeometry) {
@@ -318,4 +326,26 @@ TEST(ZWMainWindow, MaximiseStopsDrag) {
   Btn(&w, "ButtonRestore")->click();
   ProcessEvents();
   EXPECT_EQ(w.geometry(), QRect(50, 60, 400, 300));
+}
+
+// Last in this program: it applies skins to the whole application.
+TEST(QTitleBar, BarBuiltBeforeTheFirstSkinTakesItWhenShown) {
+  ASSERT_TRUE(gQtSkin.GetStyleSheet().isEmpty()) << "no skin applied yet in this program";
+  ZWMainWindow early;  // a host's main window made before LoadSetting
+  early.setCentralWidget(new QWidget);
+  EXPECT_FALSE(early.TitleBar()->styleSheet().contains(QStringLiteral("ButtonClose")));
+  gQtSkin.ChangeSkin(0);
+  early.show();
+  ProcessEvents();
+  EXPECT_TRUE(early.TitleBar()->styleSheet().contains(QStringLiteral("ButtonClose")));
+  const QString sheet = early.TitleBar()->styleSheet();
+
+  // Bars that had a skin keep it through later changes.
+  gQtSkin.ChangeSkin(1);
+  early.hide();
+  early.show();
+  ProcessEvents();
+  EXPECT_EQ(early.TitleBar()->styleSheet(), sheet);
+  ZWDialog later;
+  EXPECT_NE(later.m_pTitleBar->styleSheet(), sheet);
 }

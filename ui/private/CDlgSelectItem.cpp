@@ -17,7 +17,8 @@ CDlgSelectItem::CDlgSelectItem(TList<TString<wchar_t, 8>>* items, TString<wchar_
   ui->pbtOK->setText(jxui::Tr("OK"));
 
   if (!icon.isEmpty()) {
-    const QString path = icon.startsWith(QLatin1Char(':')) ? icon : QStringLiteral(":/res/Icon/") + icon;
+    const QString path =
+        icon.startsWith(QLatin1Char(':')) ? icon : QStringLiteral(":/res/Icon/") + icon;
     QPixmap pixmap;
     if (pixmap.load(path))
       ui->label->setPixmap(pixmap.scaledToHeight(ui->label->height(), Qt::FastTransformation));

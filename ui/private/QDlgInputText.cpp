@@ -5,7 +5,10 @@
 
 QDlgInputText::QDlgInputText(const QString& text, const QString& label, const QString& title,
                              bool* applyAll, QWidget* parent)
-    : ZWDialog(parent), m_Text(text), m_Label(label), m_pApplyAll(applyAll),
+    : ZWDialog(parent),
+      m_Text(text),
+      m_Label(label),
+      m_pApplyAll(applyAll),
       ui(new Ui::QDlgInputText) {
   ui->setupUi(this);
   KeepFormBelowTitleBar();

@@ -17,10 +17,13 @@ const wchar_t kAboutTextEn[] =
     L"  Veltrabox may be passed on freely, unchanged and free of charge.<br>"
     L"  It may be used at home and at work without a fee.<br>";
 const wchar_t kAboutTextCn[] =
-    L"  \x672C\x8F6F\x4EF6\x53EF\x81EA\x7531\x4F20\x64AD\xFF0C\x4E0D\x5F97\x4FEE\x6539\x6216\x6536\x8D39\x3002<br>"
+    L"  "
+    L"\x672C\x8F6F\x4EF6\x53EF\x81EA\x7531\x4F20\x64AD\xFF0C\x4E0D\x5F97\x4FEE\x6539\x6216\x6536"
+    L"\x8D39\x3002<br>"
     L"  \x5BB6\x5EAD\x4E0E\x529E\x516C\x5747\x53EF\x514D\x8D39\x4F7F\x7528\x3002<br>";
 const wchar_t kCompanyEn[] = L"Jaxtorin Software Ltd.";
-const wchar_t kCompanyCn[] = L"Jaxtorin Software Ltd.<br>\x6770\x514B\x6258\x6797\x8F6F\x4EF6\x6709\x9650\x516C\x53F8";
+const wchar_t kCompanyCn[] =
+    L"Jaxtorin Software Ltd.<br>\x6770\x514B\x6258\x6797\x8F6F\x4EF6\x6709\x9650\x516C\x53F8";
 
 }  // namespace
 

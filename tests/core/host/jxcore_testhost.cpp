@@ -48,8 +48,8 @@ int RunStatic(int argc, char** argv, const char* expected) {
     Check(scale == nullptr, "QT_SCALE_FACTOR unset");
   else
     Check(scale && std::strcmp(scale, expected) == 0, "QT_SCALE_FACTOR value");
-  const QString exeDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
-                             .absolutePath();
+  const QString exeDir =
+      QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
   Check(QCoreApplication::libraryPaths().contains(exeDir), "host folder among the library paths");
 
   QApplication app(argc, argv);

@@ -87,6 +87,24 @@ TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
   EXPECT_GE(pausedAt, size / 2);
   const QStringList log = httptest::AccessLogFor(uri);
   ASSERT_EQ(log.size(), 2);
+  // On loopback the pause may come when every byte is already there: the server then
+  // answers 416, which confirms the complete file.
+  const QString resumed = QString("range=[bytes=%1-]").arg(pausedAt);
+  EXPECT_TRUE(log[1].contains(pausedAt < size ? "206 " + resumed : "416 " + resumed))
+      << log[1].toStdString();
+}
+
+TEST_F(QHttpDownloaderTest, PausedMidwayResumesWithRange) {
+  QHttpDownloader dl;
+  const QString uri = "/slow/small.bin" + httptest::UniqueQuery("pause");
+  qint64 pausedAt = 0;
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.1" + uri, Path("small.bin"), 30000, &pausedAt);
+  EXPECT_EQ(httptest::ReadAll(Path("small.bin")),
+            httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  EXPECT_GE(pausedAt, 30000);
+  EXPECT_LT(pausedAt, 100000);
+  const QStringList log = httptest::AccessLogFor(uri);
+  ASSERT_EQ(log.size(), 2);
   EXPECT_TRUE(log[1].contains(QString("206 range=[bytes=%1-]").arg(pausedAt)))
       << log[1].toStdString();
 }

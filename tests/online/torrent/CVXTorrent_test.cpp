@@ -71,11 +71,12 @@ class TorrentEngineTest : public ::testing::Test {
     s_Announce = QString("http://127.0.0.1:%1/announce").arg(trackerPort);
     s_Data = WriteRandomFile(root + "/seed/payload.bin", 64 << 20, 7);
     if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "18", "-o",
-                                         root + "/payload.torrent", root + "/seed/payload.bin"}) != 0)
+                                         root + "/payload.torrent", root + "/seed/payload.bin"}) !=
+        0)
       return;
     WriteRandomFile(root + "/slow/slow.bin", 8 << 20, 8);
-    if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "16", "-o",
-                                         root + "/slow.torrent", root + "/slow/slow.bin"}) != 0)
+    if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "16", "-o", root + "/slow.torrent",
+                                         root + "/slow/slow.bin"}) != 0)
       return;
 
     // A small torrent of its own seeder, reached by magnet link.
@@ -96,8 +97,8 @@ class TorrentEngineTest : public ::testing::Test {
     for (const char* t : {"/payload.torrent", "/slow.torrent", "/magnet.torrent"})
       list.write(InfoHashHex(ReadAll(root + t)) + "\n");
     list.close();
-    QFile::setPermissions(trackerDir + "/whitelist",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    QFile::setPermissions(trackerDir + "/whitelist", QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ReadOther | QFile::ReadGroup);
     if (!s_Procs->Start("opentracker",
                         {"-i", "127.0.0.1", "-p", QString::number(trackerPort), "-P",
                          QString::number(trackerPort), "-d", trackerDir, "-w", "/whitelist"},
@@ -182,7 +183,8 @@ TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
   RecordingTorrent t;
   // A watchdog raises the stop flag should the download hang.
   auto watchdog = std::async(std::launch::async, [&t] {
-    for (int i = 0; i < 900 && !t.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 900 && !t.m_Quit; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     t.m_Stop = true;
   });
   const bool ok = Download(t, Root() + "/payload.torrent", folder);
@@ -203,7 +205,8 @@ TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
   QElapsedTimer timer;
   timer.start();
   auto watchdog2 = std::async(std::launch::async, [&again] {
-    for (int i = 0; i < 300 && !again.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 300 && !again.m_Quit; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     again.m_Stop = true;
   });
   const bool ok2 = Download(again, Root() + "/payload.torrent", folder);
@@ -250,7 +253,8 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
     QDir().mkpath(folder);
     RecordingTorrent t;
     auto watchdog = std::async(std::launch::async, [&t] {
-      for (int i = 0; i < 300 && !t.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int i = 0; i < 300 && !t.m_Quit; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       t.m_Stop = true;
     });
     const bool ok = Download(t, Root() + c.torrent, folder);
@@ -261,8 +265,8 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
     QStringList found;
     QDir base(folder);
     std::function<void(const QString&)> walk = [&](const QString& dir) {
-      for (const QFileInfo& fi :
-           QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                         QDir::NoDotAndDotDot)) {
         if (fi.fileName() == ".resume") continue;
         if (fi.isDir())
           walk(fi.filePath());
@@ -278,10 +282,12 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
   EXPECT_FALSE(QFileInfo::exists(Root() + "/box1/x-escape"));
   EXPECT_FALSE(QFileInfo::exists("/tmp/jxcore-absolute-escape"));
   // Nothing beside the save folders' parents either.
-  EXPECT_EQ(QDir(Root() + "/box1").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"inner"});
-  EXPECT_EQ(QDir(Root() + "/box2").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"inner"});
+  EXPECT_EQ(
+      QDir(Root() + "/box1").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList{"inner"});
+  EXPECT_EQ(
+      QDir(Root() + "/box2").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList{"inner"});
 }
 
 TEST_F(TorrentEngineTest, MagnetLinkFetchesMetadataAndData) {
@@ -290,7 +296,8 @@ TEST_F(TorrentEngineTest, MagnetLinkFetchesMetadataAndData) {
                          "&dn=magnet.bin&tr=" + QUrl::toPercentEncoding(s_Announce);
   RecordingTorrent t;
   auto watchdog = std::async(std::launch::async, [&t] {
-    for (int i = 0; i < 600 && !t.m_Quit; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 600 && !t.m_Quit; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     t.m_Stop = true;
   });
   const bool ok = Download(t, magnet, folder);
@@ -352,9 +359,8 @@ TEST_F(TorrentEngineTest, SecondConcurrentRunIsRefused) {
   const QString folder = Root() + "/concurrent";
   QDir().mkpath(folder);
   RecordingTorrent first;
-  std::future<bool> run = std::async(std::launch::async, [&] {
-    return Download(first, Root() + "/slow.torrent", folder);
-  });
+  std::future<bool> run = std::async(
+      std::launch::async, [&] { return Download(first, Root() + "/slow.torrent", folder); });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   RecordingTorrent second;
   QElapsedTimer timer;
@@ -404,8 +410,8 @@ TEST(TorrentEngineFailures, StopRaisedBeforeRunIsHonoured) {
   RecordingTorrent t(&stop);
   QElapsedTimer timer;
   timer.start();
-  EXPECT_FALSE(Download(t, "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
-                        dir.path()));
+  EXPECT_FALSE(
+      Download(t, "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", dir.path()));
   EXPECT_LT(timer.elapsed(), 1000);
   EXPECT_TRUE(stop.load());
   EXPECT_EQ(t.progressCalls, 0);

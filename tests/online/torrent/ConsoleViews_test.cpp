@@ -63,9 +63,9 @@ TEST(ConsoleText, Pieces) {
     const char* expected;
   };
   const SuffixCase suffixCases[] = {
-      {500, "/s", " 0.5kB/s"},      {0, "/s", "        "},     {12345678, nullptr, "12.3MB"},
-      {-3, nullptr, "      "},       {999999, "", "1000kB"},    {98000, "", "98.0kB"},
-      {1.5e18, "", "1500PB"},        {1536, "/s", " 1.5kB/s"},
+      {500, "/s", " 0.5kB/s"}, {0, "/s", "        "},    {12345678, nullptr, "12.3MB"},
+      {-3, nullptr, "      "}, {999999, "", "1000kB"},   {98000, "", "98.0kB"},
+      {1.5e18, "", "1500PB"},  {1536, "/s", " 1.5kB/s"},
   };
   for (const SuffixCase& c : suffixCases)
     EXPECT_EQ(AddSuffix(c.value, c.suffix), c.expected) << c.value;
@@ -78,15 +78,17 @@ TEST(ConsoleText, Pieces) {
   EXPECT_EQ(Visible(ProgressBar(1000, 2, nullptr)), "^[[32m" + std::string(35, '-') + "^[[39m");
   EXPECT_EQ(Visible(ProgressBar(0, 1, nullptr)), "^[[31m" + std::string(35, '#') + "^[[39m");
   // (500 * 35 + 500) / 1000 = 18 cells of the caption on the bar colour.
-  EXPECT_EQ(Visible(ProgressBar(500, 3, "seeding")),
-            "^[[43;30mseeding" + std::string(11, ' ') + "^[[40m^[[37m" + std::string(17, ' ') +
-                "^[[49;39m");
-  EXPECT_EQ(Visible(ProgressBar(0, 4, "x")), "^[[44;37m^[[40m^[[37mx" + std::string(34, ' ') +
-                                                 "^[[49;39m");
+  EXPECT_EQ(Visible(ProgressBar(500, 3, "seeding")), "^[[43;30mseeding" + std::string(11, ' ') +
+                                                         "^[[40m^[[37m" + std::string(17, ' ') +
+                                                         "^[[49;39m");
+  EXPECT_EQ(Visible(ProgressBar(0, 4, "x")),
+            "^[[44;37m^[[40m^[[37mx" + std::string(34, ' ') + "^[[49;39m");
 }
 
 TEST(ConsoleText, ControlCharactersAreReplaced) {
-  EXPECT_EQ(SafeConsoleText("a\033[31mb\n\x7f\xc2\x9b" "c"), "a?[31mb???c");
+  EXPECT_EQ(SafeConsoleText("a\033[31mb\n\x7f\xc2\x9b"
+                            "c"),
+            "a?[31mb???c");
   EXPECT_EQ(SafeConsoleText("caf\xc3\xa9"), "caf\xc3\xa9");
   EXPECT_EQ(FitText("\xc3\xa9t\xc3\xa9", 2), "\xc3\xa9t");
   EXPECT_EQ(FitText("ab", 4), "ab  ");
@@ -147,11 +149,12 @@ TEST(SessionStatsView, GoldenRendering) {
       std::string(38, ' ') +
       "^[[0m^[[K"
       "^[[2;1H^[[40m^[[1mwaste: 16.4kB   up: ^[[31m 500kB/s^[[39m (^[[31m 1.0MB^[[39m) disk queue: "
-      "^[[31m  1^[[39m | ^[[32m  3^[[39m cache w:   0% r:   0% size: w:        r:        total:  1.6MB " +
+      "^[[31m  1^[[39m | ^[[32m  3^[[39m cache w:   0% r:   0% size: w:        r:        total:  "
+      "1.6MB " +
       std::string(5, ' ') +
       "^[[0m^[[K"
-      "^[[3;1H^[[48;5;238m^[[1muTP idle: 1 syn: 0 est: 2 fin: 0 wait: 0" + std::string(87, ' ') +
-      "^[[0m^[[K";
+      "^[[3;1H^[[48;5;238m^[[1muTP idle: 1 syn: 0 est: 2 fin: 0 wait: 0" +
+      std::string(87, ' ') + "^[[0m^[[K";
   EXPECT_EQ(capture.Take(), expected);
 }
 
@@ -188,8 +191,8 @@ class TorrentListViewTest : public ::testing::Test {
     p.save_path = m_Dir.path().toStdString();
     p.flags = lt::torrent_flags::paused;
     lt::torrent_handle h = m_Session->add_torrent(std::move(p));
-    lt::torrent_status st = h.status(lt::torrent_handle::query_torrent_file |
-                                     lt::torrent_handle::query_name);
+    lt::torrent_status st =
+        h.status(lt::torrent_handle::query_torrent_file | lt::torrent_handle::query_name);
     // Fixed values, independent of what the session did meanwhile.
     st.flags = {};
     st.state = lt::torrent_status::downloading;
@@ -226,20 +229,22 @@ TEST_F(TorrentListViewTest, GoldenRendering) {
   b.flags = lt::torrent_flags::auto_managed;
   b.all_time_upload = 1234567;
   view.UpdateTorrents({b, a});
-  const std::string tabs = "^[[1;1H^[[7m[all]^[[0m[downloading][non-paused][seeding][queued][stopped][checking]^[[K";
+  const std::string tabs =
+      "^[[1;1H^[[7m[all]^[[0m[downloading][non-paused][seeding][queued][stopped][checking]^[[K";
   const std::string header =
       "^[[2;1H #   Name                                               Progress                 ";
-  const std::string rowA =
-      "^[[3;1H^[[1m^[[44m0   alpha" + std::string(46, ' ') +
-      "^[[43;30mdownloading [F] (5^[[40m^[[37m0.0%)" + std::string(12, ' ') +
-      "^[[49;39m^[[1m^[[44m ^[[33m     3^[[39m/^[[33m     7^[[39m ^[[32m 1.5kB/s^[[39m (^[[32m 2.0MB^[[39m)"
-      "          (      )     3:2    " + " " + std::string(6, ' ') + " " + std::string(6, ' ') +
-      " S^[[0m^[[K";
-  const std::string rowB =
-      "^[[4;1H-   beta?[2J" + std::string(43, ' ') +
-      "^[[42;30mseeding (100.0%)" + std::string(19, ' ') +
-      "^[[40m^[[37m^[[49;39m ^[[32m     7^[[39m/^[[32m     7^[[39m          (      )          (      )"
-      "     0:0    " + " " + std::string(6, ' ') + " ^[[31m 1.2MB^[[39m  ^[[K";
+  const std::string rowA = "^[[3;1H^[[1m^[[44m0   alpha" + std::string(46, ' ') +
+                           "^[[43;30mdownloading [F] (5^[[40m^[[37m0.0%)" + std::string(12, ' ') +
+                           "^[[49;39m^[[1m^[[44m ^[[33m     3^[[39m/^[[33m     7^[[39m ^[[32m "
+                           "1.5kB/s^[[39m (^[[32m 2.0MB^[[39m)"
+                           "          (      )     3:2    " +
+                           " " + std::string(6, ' ') + " " + std::string(6, ' ') + " S^[[0m^[[K";
+  const std::string rowB = "^[[4;1H-   beta?[2J" + std::string(43, ' ') +
+                           "^[[42;30mseeding (100.0%)" + std::string(19, ' ') +
+                           "^[[40m^[[37m^[[49;39m ^[[32m     7^[[39m/^[[32m     7^[[39m          ( "
+                           "     )          (      )"
+                           "     0:0    " +
+                           " " + std::string(6, ' ') + " ^[[31m 1.2MB^[[39m  ^[[K";
   std::string clear;
   for (int y = 5; y <= 30; ++y) clear += "^[[" + std::to_string(y) + ";1H^[[0m^[[2K";
   EXPECT_EQ(capture.Take(), tabs + header + rowA + rowB + clear);
@@ -310,8 +315,8 @@ TEST_F(TorrentListViewTest, StateTexts) {
     const char* expected;
   };
   const Case cases[] = {
-      {lt::torrent_flags::paused | lt::torrent_flags::auto_managed,
-       lt::torrent_status::downloading, false, "queued downloading (0.0%)"},
+      {lt::torrent_flags::paused | lt::torrent_flags::auto_managed, lt::torrent_status::downloading,
+       false, "queued downloading (0.0%)"},
       {lt::torrent_flags::paused, lt::torrent_status::checking_files, false, "checking [P] (0.0%)"},
       {lt::torrent_flags::upload_mode | lt::torrent_flags::auto_managed,
        lt::torrent_status::seeding, false, "upload mode (0.0%)"},

@@ -56,7 +56,8 @@ const StatusCase kStatusCases[] = {
     {1536 * 1024, 10 * 1024 * 1024, 2048, 3, 1, 15,
      "1.50M / 10.00M, Download Rate[2K], Peers/Seeds[3/1]"},
     {0, 0, 0, 0, 0, 0, "0 / 0, Download Rate[0], Peers/Seeds[0/0]"},
-    {500, 3LL * 1024 * 1024 * 1024, 900, 12, 7, 99, "1K / 3.00G, Download Rate[1K], Peers/Seeds[12/7]"},
+    {500, 3LL * 1024 * 1024 * 1024, 900, 12, 7, 99,
+     "1K / 3.00G, Download Rate[1K], Peers/Seeds[12/7]"},
     {1, 2, 3, 4, 5, 100, "Download completed"},
 };
 
@@ -172,19 +173,20 @@ TEST_F(AdapterRunTest, FinishedRunEndsWithDownloadCompleted) {
   q.m_LoopbackOnly = true;
   Received got;
   QObject receiver;
-  QObject::connect(&q, &QTorrentDownloader::SignalSetProgress, &receiver,
-                   [&](int p, QString text) {
-                     got.percents << p;
-                     got.texts << text;
-                   },
-                   Qt::QueuedConnection);
-  QObject::connect(&q, &QTorrentDownloader::SignalSetRange, &receiver, [&](int, int) { ++got.ranges; },
-                   Qt::QueuedConnection);
+  QObject::connect(
+      &q, &QTorrentDownloader::SignalSetProgress, &receiver,
+      [&](int p, QString text) {
+        got.percents << p;
+        got.texts << text;
+      },
+      Qt::QueuedConnection);
+  QObject::connect(
+      &q, &QTorrentDownloader::SignalSetRange, &receiver, [&](int, int) { ++got.ranges; },
+      Qt::QueuedConnection);
   const std::wstring source = (m_Dir.path() + "/pkg.torrent").toStdWString();
   const std::wstring folder = (m_Dir.path() + "/out").toStdWString();
-  std::future<bool> run = std::async(std::launch::async, [&] {
-    return q.DownloadTorrent(source.c_str(), folder.c_str());
-  });
+  std::future<bool> run = std::async(
+      std::launch::async, [&] { return q.DownloadTorrent(source.c_str(), folder.c_str()); });
   while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
     QCoreApplication::processEvents();
   QCoreApplication::processEvents();
@@ -205,22 +207,23 @@ TEST_F(AdapterRunTest, NoSignalAfterStop) {
   v.m_LoopbackOnly = true;
   std::atomic<int> afterStop{0};
   // Direct connection: counts on the engine's thread, at the moment of emission.
-  QObject::connect(&dialog, &FakeUpdateDialog::SignalSetProgress, &dialog,
-                   [&](int, QString) {
-                     if (stop) ++afterStop;
-                   },
-                   Qt::DirectConnection);
+  QObject::connect(
+      &dialog, &FakeUpdateDialog::SignalSetProgress, &dialog,
+      [&](int, QString) {
+        if (stop) ++afterStop;
+      },
+      Qt::DirectConnection);
   // A torrent nobody serves: the run only ends by the stop flag.
-  const QByteArray lonely = torrentfixture::MakeTorrent("lonely.bin", QByteArray(100000, 'z'), 16384,
-                                                        QByteArray(), QByteArray());
+  const QByteArray lonely = torrentfixture::MakeTorrent("lonely.bin", QByteArray(100000, 'z'),
+                                                        16384, QByteArray(), QByteArray());
   QFile t(m_Dir.path() + "/lonely.torrent");
   ASSERT_TRUE(t.open(QIODevice::WriteOnly));
   t.write(lonely);
   t.close();
   const std::wstring source = (m_Dir.path() + "/lonely.torrent").toStdWString();
   const std::wstring folder = (m_Dir.path() + "/lonely").toStdWString();
-  std::future<bool> run =
-      std::async(std::launch::async, [&] { return v.DownloadTorrent(source.c_str(), folder.c_str()); });
+  std::future<bool> run = std::async(
+      std::launch::async, [&] { return v.DownloadTorrent(source.c_str(), folder.c_str()); });
   QThread::msleep(1200);
   stop = true;
   ASSERT_EQ(run.wait_for(std::chrono::seconds(15)), std::future_status::ready);
