@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Downloads one 256 MB torrent from a loopback aria2c seeder (tracker: opentracker) with three
-# leechers in turn: aria2c, transmission-cli and the library's engine (jxbench_torrent_download).
+# Downloads one 256 MB torrent from a loopback aria2c seeder (tracker: opentracker) with two
+# leechers in turn: aria2c and the library's engine (jxbench_torrent_download).
+# transmission-cli cannot take part: it drops every peer address in 127.0.0.0/8, so it never
+# connects to a loopback seeder (the script says so when it is installed).
 # Prints wall time, CPU seconds and peak anonymous resident memory of each, and the ratios to
 # aria2c. Everything listens on 127.0.0.1; the seeder and tracker stop when the script ends.
 #   JXCORE_BUILD_DIR   build folder holding bench/jxbench_torrent_download (default: build)
@@ -10,7 +12,7 @@ cd "$(dirname "$0")/.."
 build=${JXCORE_BUILD_DIR:-build}
 engine="$build/bench/jxbench_torrent_download"
 [ -x "$engine" ] || { echo "build $engine first (cmake --build $build --target jxbench_torrent_download)"; exit 1; }
-for tool in aria2c opentracker mktorrent transmission-cli; do
+for tool in aria2c opentracker mktorrent; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
 done
 
@@ -74,7 +76,7 @@ def measure(name, args, out_file, env=None):
     wall = time.time() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    ok = os.path.exists(out_file) and sha(out_file) == payload_sha
+    ok = p.returncode == 0 and os.path.exists(out_file) and sha(out_file) == payload_sha
     return wall, cpu, peak / 1024.0, ok
 
 def sha(path):
@@ -111,17 +113,6 @@ try:
     results["aria2c"] = measure("aria2c", ["aria2c"] + common + ["--seed-time=0",
         "--listen-port=%d" % free_port(), "--dir=" + out, root + "/payload.torrent"], out + "/payload.bin")
 
-    out = root + "/transmission"; cfg = root + "/transmission-cfg"; os.makedirs(cfg)
-    with open(cfg + "/settings.json", "w") as f:
-        f.write('{"dht-enabled": false, "lpd-enabled": false, "pex-enabled": false, "utp-enabled": false,'
-                ' "port-forwarding-enabled": false, "bind-address-ipv4": "127.0.0.1",'
-                ' "bind-address-ipv6": "::1", "ratio-limit-enabled": true, "ratio-limit": 0}')
-    finish = root + "/transmission-done.sh"
-    with open(finish, "w") as f: f.write("#!/bin/sh\nkill -INT $PPID\n")
-    os.chmod(finish, 0o755)
-    results["transmission-cli"] = measure("transmission-cli", ["transmission-cli", "-g", cfg, "-M",
-        "-p", str(free_port()), "-f", finish, "-w", out, root + "/payload.torrent"], out + "/payload.bin")
-
     env = dict(os.environ, JXBENCH_TORRENT=root + "/payload.torrent", JXBENCH_DIR=root + "/jx",
                QT_QPA_PLATFORM="offscreen")
     results["JXCore engine"] = measure("engine", [engine], root + "/jx/engine0/payload.bin", env)
@@ -134,6 +125,9 @@ try:
         print("%-18s %9.2f %9.2f %12.1f %8.2f %8.2f %8.2f %s" % (name, wall, cpu, rss,
               wall / base[0] if base[0] else 0, cpu / base[1] if base[1] else 0,
               rss / base[2] if base[2] else 0, "ok" if ok else "DIFFERS"))
+    if shutil.which("transmission-cli"):
+        print("transmission-cli: not measured (it refuses peers on 127.0.0.0/8, so a loopback "
+              "seeder is unreachable for it)")
 finally:
     for p in procs:
         p.terminate()

@@ -14,16 +14,6 @@ QString ToFsPath(const wchar_t* path) {
   return p;
 }
 
-// A key that borrows the caller's text (capacity 0: never freed), so a look-up allocates nothing.
-struct BorrowedKey : CIStrW {
-  explicit BorrowedKey(const wchar_t* text) {
-    buffer = const_cast<wchar_t*>(text);
-    length = static_cast<int32_t>(std::wcslen(text));
-    capacity = 0;
-  }
-  ~BorrowedKey() override { buffer = nullptr; }
-};
-
 int HexValue(wchar_t c) {
   if (c >= L'0' && c <= L'9') return c - L'0';
   if (c >= L'a' && c <= L'f') return c - L'a' + 10;
@@ -37,7 +27,46 @@ bool IsBareName(const std::wstring& name) {
   return name.find_first_of(L"/\\") == std::wstring::npos && name.find(L'\0') == std::wstring::npos;
 }
 
+wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
+
 }  // namespace
+
+// Length and hash (FNV-1a over the ASCII-folded characters) in one pass.
+CLangLib::TranslationTable::KeyView CLangLib::TranslationTable::KeyView::Of(const wchar_t* text) {
+  uint64_t h = 1469598103934665603ull;
+  const wchar_t* p = text;
+  for (; *p; ++p) {
+    h ^= static_cast<uint32_t>(Fold(*p));
+    h *= 1099511628211ull;
+  }
+  return KeyView{text, static_cast<size_t>(p - text), static_cast<size_t>(h)};
+}
+
+size_t CLangLib::TranslationTable::FoldedHash::operator()(const KeyView& key) const { return key.hash; }
+
+bool CLangLib::TranslationTable::FoldedEqual::operator()(const KeyView& a, const KeyView& b) const {
+  if (a.length != b.length) return false;
+  if (std::wmemcmp(a.text, b.text, a.length) == 0) return true;  // the usual case: same spelling
+  for (size_t i = 0; i < a.length; ++i)
+    if (Fold(a.text[i]) != Fold(b.text[i])) return false;
+  return true;
+}
+
+CLangLib::TranslationTable::TranslationTable(const TranslationTable& other) {
+  for (const auto& node : other.map) Add(node.key, node.value);
+}
+
+void CLangLib::TranslationTable::Add(const CIStrW& source, const CIStrW& translation) {
+  auto it = map.InsertUnique(source, &translation);
+  if (it == map.end()) return;  // an equal source is already there
+  const CIStrW& key = it->key;
+  index.emplace(KeyView::Of(key.c_str()), it->value.c_str());
+}
+
+const wchar_t* CLangLib::TranslationTable::Find(const wchar_t* source) const {
+  auto it = index.find(KeyView::Of(source));
+  return it == index.end() ? nullptr : it->second;
+}
 
 CLangLib::CLangLib() : m_pTable(nullptr) { SetCurrent(std::make_unique<TranslationTable>()); }
 
@@ -148,7 +177,7 @@ bool CLangLib::LoadLangFile(const wchar_t* path) {
     if (translation.empty() || translation[0] == L';') continue;
     const CIStrW key(source.c_str());
     const CIStrW value(translation.c_str());
-    table->InsertUnique(key, &value);  // the first pair for a source wins
+    table->Add(key, value);  // the first pair for a source wins
   }
   SetCurrent(std::move(table));
   return true;
@@ -163,9 +192,7 @@ const wchar_t* CLangLib::Translate(const wchar_t* text, bool giveBack) const {
   if (!text) return giveBack ? text : nullptr;
   const TranslationTable* table = m_pTable.load(std::memory_order_acquire);
   if (table && !table->IsEmpty()) {
-    const BorrowedKey key(text);
-    auto it = table->Find(key);
-    if (it != table->end()) return it->value.c_str();
+    if (const wchar_t* tr = table->Find(text)) return tr;
   }
   return giveBack ? text : nullptr;
 }

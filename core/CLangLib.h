@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "TList.h"
@@ -19,7 +20,33 @@
 
 class JXCORE_EXPORT CLangLib {
  public:
-  using TranslationTable = TMap<CIStrW, CIStrW>;
+  // The translation table: the ordered map of the pairs, and a hash index over the same keys
+  // (ASCII case folded) that look-ups go through.
+  struct JXCORE_EXPORT TranslationTable {
+    struct KeyView {
+      const wchar_t* text;
+      size_t length;
+      size_t hash;  // of the folded text
+      static KeyView Of(const wchar_t* text);
+    };
+    struct FoldedHash {
+      size_t operator()(const KeyView& key) const;
+    };
+    struct FoldedEqual {
+      bool operator()(const KeyView& a, const KeyView& b) const;
+    };
+    TMap<CIStrW, CIStrW> map;
+    std::unordered_map<KeyView, const wchar_t*, FoldedHash, FoldedEqual> index;
+
+    TranslationTable() = default;
+    TranslationTable(const TranslationTable& other);
+    TranslationTable& operator=(const TranslationTable&) = delete;
+    // Adds a pair unless an equal source (ASCII case ignored) is there; the first one wins.
+    void Add(const CIStrW& source, const CIStrW& translation);
+    const wchar_t* Find(const wchar_t* source) const;
+    int GetCount() const { return map.GetCount(); }
+    bool IsEmpty() const { return map.IsEmpty(); }
+  };
   using LanguageList = TMap<uint32_t, TStringPairW>;
 
   CLangLib();

@@ -4,12 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "CCfg.h"
 #include "CJXCore.h"
+#include "CLogFile.h"
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
 #include "FilterLists.h"
 
-// 1. The settings store theCfg (and gpCfg): defined with CCfg for now.
+// 1. The settings store and the pointer to it.
+CCfg theCfg;
+CCfg* gpCfg = &theCfg;
 
 // 2. The core object: high-DPI attributes, library path and C locale before QApplication.
 CJXCore gJXCore;
@@ -19,7 +23,8 @@ CMultiLanguage gMultiLanguage;
 
 // 4. The geo-place service gGeoPlace: not built yet.
 
-// 5. The log file gLogFile: defined with the log file for now.
+// 5. The log file offered to hosts.
+CLogFile<wchar_t> gLogFile;
 
 // 6. The skin manager.
 CQtSkin gQtSkin;

@@ -10,9 +10,7 @@
 
 #include "RegistryPath.h"
 
-// The process-wide store. The library's other process-wide objects are constructed after it.
-CCfg theCfg;
-CCfg* gpCfg = &theCfg;
+// theCfg and gpCfg are defined with the library's other process-wide objects (core/Globals.cpp).
 
 namespace {
 

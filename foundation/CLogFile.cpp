@@ -196,5 +196,4 @@ bool CLogFile<T>::StopTimer(int32_t number, const wchar_t* format) {
 
 template class CLogFile<wchar_t>;
 
-// Defined here until the library's process-wide objects move into one source.
-CLogFile<wchar_t> gLogFile;
+// gLogFile is defined with the library's other process-wide objects (core/Globals.cpp).

@@ -231,13 +231,19 @@ int64_t GetPathSize(const wchar_t* path) {
   return QFileInfo(ToQ(path)).size();
 }
 
+// A QString path may carry "\" too.
+static QDateTime LastModified(QString path) {
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return QFileInfo(path).lastModified();
+}
+
 bool IsFileModifiedBefore(const QString& path, const QDateTime& time) {
-  const QDateTime m = QFileInfo(path).lastModified();
+  const QDateTime m = LastModified(path);
   return !m.isValid() || m < time;
 }
 
 bool IsFileOlderThanDays(const QString& path, int32_t days) {
-  const QDateTime m = QFileInfo(path).lastModified();
+  const QDateTime m = LastModified(path);
   return !m.isValid() || m.daysTo(QDateTime::currentDateTime()) >= days;
 }
 
@@ -336,8 +342,9 @@ bool ShellOpenAndWait(const wchar_t* file, const wchar_t* params, const wchar_t*
     if (params && *params) args = QProcess::splitCommand(QString::fromWCharArray(params));
   } else {
     // A document or a folder: the desktop's opener, with the path as its only argument.
+    // An absolute path, so that a name starting with "-" is never read as an option.
     program = QStringLiteral("xdg-open");
-    args << f;
+    args << fi.absoluteFilePath();
   }
   QProcess proc;
   proc.setProgram(program);

@@ -11,7 +11,7 @@ JXCORE_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev xvfb xauth dbus
   python3 nginx-light iso-codes locales openssl
-  aria2 opentracker mktorrent python3-libtorrent transmission-cli
+  aria2 opentracker mktorrent python3-libtorrent
   curl wget
 )
 

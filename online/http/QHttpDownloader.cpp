@@ -125,10 +125,13 @@ bool QHttpDownloader::acceptAnswer() {
     m_bRangeComplete = true;
     return false;
   } else {
+    // Redirects that reach here were not followed (a loop, too many, or to a less safe scheme).
     const QString reason =
         m_pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    m_strRefusal = jxhttp::PlainErrorText(
-        QStringLiteral("QHttpDownloader: server answered %1 %2").arg(status).arg(reason));
+    const QString format = status >= 300 && status <= 399
+                               ? QStringLiteral("QHttpDownloader: redirect not followed: %1 %2")
+                               : QStringLiteral("QHttpDownloader: server answered %1 %2");
+    m_strRefusal = jxhttp::PlainErrorText(format.arg(status).arg(reason));
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.

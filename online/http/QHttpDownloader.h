@@ -81,11 +81,12 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   qint64 m_nDone = 0;
 
   // Per request.
-  bool m_bChecked = false;   // the answer's status has been looked at
-  bool m_bAccepted = false;  // ... and it may be written to the file
-  bool m_bReported = false;  // signalDownloadError went out for this request
-  bool m_bTimedOut = false;  // DownloadFile's time limit ended it
-  bool m_bStopped = false;   // StopDownload ended a running transfer
-  QString m_strRefusal;      // why the answer was refused
-  qint64 m_nWritten = 0;     // body bytes written by this request
+  bool m_bChecked = false;        // the answer's status has been looked at
+  bool m_bAccepted = false;       // ... and it may be written to the file
+  bool m_bReported = false;       // signalDownloadError went out for this request
+  bool m_bTimedOut = false;       // DownloadFile's time limit ended it
+  bool m_bStopped = false;        // StopDownload ended a running transfer
+  bool m_bRangeComplete = false;  // a 416 confirmed that the partial file is the whole file
+  QString m_strRefusal;           // why the answer was refused
+  qint64 m_nWritten = 0;          // body bytes written by this request
 };

@@ -246,4 +246,31 @@ TEST(CINIFile, ShortWriteFailsAndKeepsTheOldFile) {
   EXPECT_GT(QFile(path).size(), 9000);
 }
 
+TEST(CINIFile, ZeroPaddedBufferAndCopiedRecords) {
+  // Text received into a zero-filled 4096-byte buffer, parsed with the whole length.
+  QByteArray received(4096, '\0');
+  const QByteArray text("[Update]\r\nVersion=3.1.4\r\nUrl=\"http://example.invalid/x\"\r\n");
+  std::memcpy(received.data(), text.constData(), static_cast<size_t>(text.size()));
+  CINIFile ini;
+  ASSERT_TRUE(ini.LoadFromBuffer(received.constData(), received.size()));
+  EXPECT_EQ(Get(ini, L"update", L"version"), L"3.1.4");
+  EXPECT_EQ(Get(ini, L"Update", L"Url"), L"http://example.invalid/x");
+
+  INI_SECTION* copy = ini.AddSection(ini.FindSection(L"Update"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->entries.count, 2);
+  INI_ENTRY* key = ini.AddKey(copy, CINIFile::FindKey(copy, L"Url"));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->quoted, 1);
+  INI_SECTION* blank = ini.AddSection(nullptr);
+  EXPECT_TRUE(blank->name.IsEmpty());
+  EXPECT_EQ(ini.AddKey(nullptr, nullptr), nullptr);
+  // The first section of a name answers; the copy is written as a section of its own.
+  EXPECT_EQ(ini.FindSection(L"UPDATE"), &*ini.m_lstSections.begin());
+  EXPECT_EQ(Built(ini),
+            "[Update]\r\nVersion=3.1.4\r\nUrl=\"http://example.invalid/x\"\r\n"
+            "[Update]\r\nVersion=3.1.4\r\nUrl=\"http://example.invalid/x\"\r\n"
+            "Url=\"http://example.invalid/x\"\r\n");
+}
+
 }  // namespace

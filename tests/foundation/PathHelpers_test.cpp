@@ -284,6 +284,7 @@ TEST(PathHelpers, AttributesSizesAndTimes) {
       f.setFileTime(QDateTime::currentDateTime().addDays(-5), QFileDevice::FileModificationTime));
   f.close();
   EXPECT_TRUE(IsFileOlderThanDays(file, 5));
+  EXPECT_TRUE(IsFileOlderThanDays(QString(file).replace('/', '\\'), 5));
   EXPECT_FALSE(IsFileOlderThanDays(file, 6));
   EXPECT_TRUE(IsFileOlderThanDays(root + "/nope", 1000));
   EXPECT_TRUE(IsFileModifiedBefore(file, QDateTime::currentDateTime().addDays(-4)));

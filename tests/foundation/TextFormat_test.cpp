@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -287,7 +289,10 @@ TEST(TextFormat, AnsiConversions) {
   EXPECT_STREQ(str.c_str(), L"");
 }
 
-TEST(TextFormat, ScaleIsOneWithoutAScreenScale) {
-  // Under the offscreen platform the primary screen has no device-pixel scaling.
-  EXPECT_FLOAT_EQ(GetQTScale(), 1.0f);
+TEST(TextFormat, ScaleIsTheScreensDevicePixelRatio) {
+  // Device pixels per Qt pixel: whatever scale the application runs with.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_NEAR(GetQTScale(), screen->devicePixelRatio(), 0.01);
+  EXPECT_GT(GetQTScale(), 0.0f);
 }

@@ -65,10 +65,12 @@ inline QString UniqueQuery(const char* word) {
       .arg(++counter);
 }
 
-// The access-log lines nginx wrote for one path (format: uri status range=[..] auth=[..]).
-inline QStringList AccessLogFor(const QString& uri) {
+// The access-log lines nginx wrote for one path (format: uri status range=[..] auth=[..]),
+// or with misbehaving true those of the misbehaving server (uri range=[..]).
+inline QStringList AccessLogFor(const QString& uri, bool misbehaving = false) {
   QStringList out;
-  const QStringList lines = QString::fromLatin1(ReadAll(ServerDir() + "/access.log")).split('\n');
+  const QString log = ServerDir() + (misbehaving ? "/misbehave.log" : "/access.log");
+  const QStringList lines = QString::fromLatin1(ReadAll(log)).split('\n');
   for (const QString& line : lines)
     if (line.startsWith(uri + ' ')) out << line;
   return out;

@@ -95,18 +95,17 @@ TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
 }
 
 TEST_F(QHttpDownloaderTest, PausedMidwayResumesWithRange) {
+  // The server paces its answer, so the pause surely comes in the middle.
   QHttpDownloader dl;
-  const QString uri = "/slow/small.bin" + httptest::UniqueQuery("pause");
   qint64 pausedAt = 0;
-  PauseAtHalfThenRestart(&dl, "http://127.0.0.1" + uri, Path("small.bin"), 30000, &pausedAt);
-  EXPECT_EQ(httptest::ReadAll(Path("small.bin")),
-            httptest::ReadAll(httptest::WwwFile("files/small.bin")));
-  EXPECT_GE(pausedAt, 30000);
-  EXPECT_LT(pausedAt, 100000);
-  const QStringList log = httptest::AccessLogFor(uri);
+  const QString uri = "/paced" + httptest::UniqueQuery("pause");
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.2" + uri, Path("paced.bin"), 50000, &pausedAt);
+  EXPECT_EQ(httptest::ReadAll(Path("paced.bin")), httptest::Body(200000, 9));
+  EXPECT_GE(pausedAt, 50000);
+  EXPECT_LT(pausedAt, 200000);
+  const QStringList log = httptest::AccessLogFor(uri, true);
   ASSERT_EQ(log.size(), 2);
-  EXPECT_TRUE(log[1].contains(QString("206 range=[bytes=%1-]").arg(pausedAt)))
-      << log[1].toStdString();
+  EXPECT_EQ(log[1], uri + QString(" range=[bytes=%1-]").arg(pausedAt));
 }
 
 TEST_F(QHttpDownloaderTest, RestartAnsweredWholeReplacesThePartialFile) {

@@ -16,6 +16,7 @@ import urllib.parse
 
 LIFETIME = 1800
 MAX_REQUEST = 65536
+LOG_LOCK = threading.Lock()
 
 
 def body(n, seed=0):
@@ -62,7 +63,7 @@ class Handler(socketserver.BaseRequestHandler):
             return
         text = data.decode("latin-1")
         first = text.split("\r\n", 1)[0].split(" ")
-        path = urllib.parse.unquote(first[1]) if len(first) > 1 else "/"
+        path = urllib.parse.unquote(first[1]).split("?")[0] if len(first) > 1 else "/"
         fields = {}
         for line in text.split("\r\n")[1:]:
             if ":" in line:
@@ -70,6 +71,9 @@ class Handler(socketserver.BaseRequestHandler):
                 fields[k.strip().lower()] = v.strip()
         m = re.match(r"bytes=(\d+)-$", fields.get("range", ""))
         start = int(m.group(1)) if m else None
+        with LOG_LOCK:  # one line a request, like the nginx access log of the tests
+            print("%s range=[%s]" % (first[1] if len(first) > 1 else "/", fields.get("range", "-")),
+                  flush=True)
         try:
             self.answer(sock, path, fields, start)
         except OSError:
@@ -132,6 +136,17 @@ class Handler(socketserver.BaseRequestHandler):
                 send(header(206, [("Content-Length", str(len(rest))),
                                   ("Content-Range", "bytes %d-%d/%d" % (start, len(b) - 1, len(b)))])
                      + rest)
+        elif path == "/paced":  # 200000 bytes in 20 pieces 50 ms apart; ranges honoured
+            b = body(200000, 9)
+            first = start or 0
+            if start is None:
+                send(header(200, [("Content-Length", str(len(b)))]))
+            else:
+                send(header(206, [("Content-Length", str(len(b) - first)),
+                                  ("Content-Range", "bytes %d-%d/%d" % (first, len(b) - 1, len(b)))]))
+            for pos in range(first, len(b), 10000):
+                send(b[pos:pos + 10000])
+                time.sleep(0.05)
         elif path == "/echo-auth":
             b = ("auth:" + fields.get("authorization", "")).encode("latin-1")
             send(header(200, [("Content-Length", str(len(b)))]) + b)

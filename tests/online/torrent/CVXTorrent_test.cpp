@@ -29,11 +29,13 @@ class RecordingTorrent : public CVXTorrent {
   void ProgressCallback(int percent) override {
     ++progressCalls;
     lastPercent = percent;
+    doneBytes = m_TotalDone;
   }
   void SetRangeCallback(int range) override { lastRange = range; }
   void ReportErrorMsg(const char* text) override { lastError = text; }
   std::atomic<int> progressCalls{0};
   std::atomic<int> lastPercent{-1};
+  std::atomic<std::int64_t> doneBytes{0};
   int lastRange = 0;
   std::string lastError;
 };
@@ -41,6 +43,22 @@ class RecordingTorrent : public CVXTorrent {
 bool Download(CVXTorrent& t, const QString& source, const QString& folder) {
   t.m_LoopbackOnly = true;
   return t.DownloadTorrent(source.toStdWString().c_str(), folder.toStdWString().c_str());
+}
+
+// Download with a watchdog that raises the stop flag after the given seconds, so a hang
+// fails the test instead of blocking it.
+bool DownloadWithin(RecordingTorrent& t, const QString& source, const QString& folder,
+                    int seconds) {
+  std::atomic<bool> done{false};
+  auto watchdog = std::async(std::launch::async, [&] {
+    for (int i = 0; i < seconds * 10 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    t.m_Stop = true;
+  });
+  const bool ok = Download(t, source, folder);
+  done = true;
+  watchdog.wait();
+  return ok;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -182,14 +200,7 @@ TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
   QDir().mkpath(folder);
   RecordingTorrent t;
   // A watchdog raises the stop flag should the download hang.
-  auto watchdog = std::async(std::launch::async, [&t] {
-    for (int i = 0; i < 900 && !t.m_Quit; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    t.m_Stop = true;
-  });
-  const bool ok = Download(t, Root() + "/payload.torrent", folder);
-  t.m_Quit = true;
-  watchdog.wait();
+  const bool ok = DownloadWithin(t, Root() + "/payload.torrent", folder, 90);
   ASSERT_TRUE(ok) << t.lastError;
   EXPECT_EQ(t.lastRange, 100);
   EXPECT_EQ(t.lastPercent, 100);
@@ -204,14 +215,7 @@ TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
   RecordingTorrent again;
   QElapsedTimer timer;
   timer.start();
-  auto watchdog2 = std::async(std::launch::async, [&again] {
-    for (int i = 0; i < 300 && !again.m_Quit; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    again.m_Stop = true;
-  });
-  const bool ok2 = Download(again, Root() + "/payload.torrent", folder);
-  again.m_Quit = true;
-  watchdog2.wait();
+  const bool ok2 = DownloadWithin(again, Root() + "/payload.torrent", folder, 30);
   EXPECT_TRUE(ok2) << again.lastError;
   EXPECT_LT(timer.elapsed(), 25000);
   EXPECT_TRUE(ReadAll(folder + "/payload.bin") == s_Data);
@@ -224,9 +228,9 @@ TEST_F(TorrentEngineTest, StopDuringDownloadReturnsFalseQuickly) {
   std::future<bool> run =
       std::async(std::launch::async, [&] { return Download(t, Root() + "/slow.torrent", folder); });
   // Wait until bytes arrive from the throttled seeder, then stop.
-  for (int i = 0; i < 300 && t.m_TotalDone == 0; ++i)
+  for (int i = 0; i < 300 && t.doneBytes == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_GT(t.m_TotalDone, 0);
+  EXPECT_GT(t.doneBytes, 0);
   QElapsedTimer timer;
   timer.start();
   t.m_Stop = true;
@@ -244,7 +248,7 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
     const char* torrent;
     const char* folder;
   };
-  const Case cases[] = {{"/web.torrent", "/webleech"},
+  const Case cases[] = {{"/web.torrent", "/webleech-\u00e9\u4e2d"},
                         {"/dotdot.torrent", "/box1/inner"},
                         {"/absolute.torrent", "/box2/inner"}};
   for (const Case& c : cases) {
@@ -252,14 +256,7 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
     const QString folder = Root() + c.folder;
     QDir().mkpath(folder);
     RecordingTorrent t;
-    auto watchdog = std::async(std::launch::async, [&t] {
-      for (int i = 0; i < 300 && !t.m_Quit; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      t.m_Stop = true;
-    });
-    const bool ok = Download(t, Root() + c.torrent, folder);
-    t.m_Quit = true;
-    watchdog.wait();
+    const bool ok = DownloadWithin(t, Root() + c.torrent, folder, 30);
     EXPECT_TRUE(ok) << t.lastError;
     // Exactly one data file, somewhere below the save folder, with the right bytes.
     QStringList found;
@@ -295,14 +292,7 @@ TEST_F(TorrentEngineTest, MagnetLinkFetchesMetadataAndData) {
   const QString magnet = "magnet:?xt=urn:btih:" + QString::fromLatin1(s_MagnetHash) +
                          "&dn=magnet.bin&tr=" + QUrl::toPercentEncoding(s_Announce);
   RecordingTorrent t;
-  auto watchdog = std::async(std::launch::async, [&t] {
-    for (int i = 0; i < 600 && !t.m_Quit; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    t.m_Stop = true;
-  });
-  const bool ok = Download(t, magnet, folder);
-  t.m_Quit = true;
-  watchdog.wait();
+  const bool ok = DownloadWithin(t, magnet, folder, 60);
   ASSERT_TRUE(ok) << t.lastError;
   EXPECT_TRUE(ReadAll(folder + "/magnet.bin") == ReadAll(Root() + "/mag/magnet.bin"));
   // The resume file carries the metadata, named after the link's info-hash.
@@ -390,7 +380,9 @@ TEST(TorrentEngineFailures, BadSourcesFailAtOnce) {
   corrupt.write("d4:infod6:lengthi10e");  // cut short
   corrupt.close();
   const QString sources[] = {dir.path() + "/corrupt.torrent", dir.path() + "/missing.torrent",
-                             "magnet:?xt=urn:btih:nothex", "magnet:?dn=no-hash"};
+                             "magnet:?xt=urn:btih:nothex", "magnet:?dn=no-hash",
+                             // not "magnet:" in exactly these letters: taken for a file name
+                             "MAGNET:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"};
   for (const QString& source : sources) {
     SCOPED_TRACE(source.toStdString());
     RecordingTorrent t;
