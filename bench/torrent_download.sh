@@ -99,7 +99,8 @@ try:
     with open(root + "/tracker/whitelist", "w") as f: f.write(info_hash(root + "/payload.torrent") + "\n")
     os.chmod(root + "/tracker/whitelist", 0o644)
     bg(["opentracker", "-i", "127.0.0.1", "-p", str(tracker_port), "-P", str(tracker_port),
-        "-d", root + "/tracker", "-w", "/whitelist"])
+        "-d", root + "/tracker", "-w",
+        "/whitelist" if os.geteuid() == 0 else root + "/tracker/whitelist"])  # chroot only as root
     if not wait_port(tracker_port): raise SystemExit("tracker did not start")
     common = ["--enable-dht=false", "--enable-dht6=false", "--bt-enable-lpd=false",
               "--enable-peer-exchange=false", "--disable-ipv6=true", "--summary-interval=0",

@@ -42,7 +42,9 @@ CLangLib::TranslationTable::KeyView CLangLib::TranslationTable::KeyView::Of(cons
   return KeyView{text, static_cast<size_t>(p - text), static_cast<size_t>(h)};
 }
 
-size_t CLangLib::TranslationTable::FoldedHash::operator()(const KeyView& key) const { return key.hash; }
+size_t CLangLib::TranslationTable::FoldedHash::operator()(const KeyView& key) const {
+  return key.hash;
+}
 
 bool CLangLib::TranslationTable::FoldedEqual::operator()(const KeyView& a, const KeyView& b) const {
   if (a.length != b.length) return false;

@@ -37,7 +37,9 @@ CMultiLanguage::~CMultiLanguage() = default;
 
 TString<wchar_t, 8> CMultiLanguage::GetLanguageFolder() {
   wchar_t folder[JX_MAX_PATH] = {};
-  GetModulePath(folder, true);
+  // Without the program's folder there is no language folder (never one relative to the
+  // current directory).
+  if (GetModulePath(folder, true) == 0) return TString<wchar_t, 8>();
   TString<wchar_t, 8> out(folder);
   out += L"Language";
   return out;
@@ -52,7 +54,7 @@ bool CMultiLanguage::IsValidLanguageName(const wchar_t* name) {
 }
 
 TString<wchar_t, 8> CMultiLanguage::FindLanguageFile(const wchar_t* folder, const wchar_t* name) {
-  if (!IsValidLanguageName(name)) return TString<wchar_t, 8>();
+  if (!IsValidLanguageName(name) || !folder || !*folder) return TString<wchar_t, 8>();
   QString dirPath = ToQ(folder);
   dirPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString fileName = ToQ(name) + QLatin1String(".txt");
@@ -77,8 +79,12 @@ uint16_t CMultiLanguage::GetSystemDefaultLangID() { return jxplatform::SystemDef
 
 void CMultiLanguage::Init() {
   TString<wchar_t, 8> list = GetLanguageFolder();
-  list += L"/Language.lst";
-  m_LangLib.LoadLangList(list.c_str());
+  if (list.IsEmpty()) {
+    m_LangLib.LoadLangList(L"");  // empties the list
+  } else {
+    list += L"/Language.lst";
+    m_LangLib.LoadLangList(list.c_str());
+  }
   GetLanguage();
   if (!LoadLanguage()) {
     qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
@@ -121,6 +127,7 @@ bool CMultiLanguage::LoadLanguage() {
   }
   if (!IsValidLanguageName(m_EffectiveName.c_str())) return false;
   const TString<wchar_t, 8> folder = GetLanguageFolder();
+  if (folder.IsEmpty()) return false;
   const TString<wchar_t, 8> file = FindLanguageFile(folder.c_str(), m_EffectiveName.c_str());
   if (file.IsEmpty()) return false;
   return m_LangLib.LoadLangFile(file.c_str());

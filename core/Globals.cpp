@@ -10,6 +10,9 @@
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
 #include "FilterLists.h"
+#include "ImportRule.h"
+
+QJX_GF_IMPORT_RULE MakeDefaultImportRule();  // ImportRule.cpp
 
 // 1. The settings store and the pointer to it.
 CCfg theCfg;
@@ -39,6 +42,7 @@ QStringList gqstrAudioSrcFileFilter = MakeSrcFileFilter(JX_SRC_AUDIO);
 QStringList gqstrPictureSrcFileFilter = MakeSrcFileFilter(JX_SRC_PICTURE);
 QStringList gqstrTextSrcFileFilter = MakeSrcFileFilter(JX_SRC_TEXT);
 
-// 8. The default import rule DefaultImportRuleOption: defined with the import rule for now.
+// 8. The default picture-import rule.
+QJX_GF_IMPORT_RULE DefaultImportRuleOption = MakeDefaultImportRule();
 
 // 9. The compiled-in resources register themselves (the resource compiler's initialiser).

@@ -31,16 +31,19 @@ class VisitThread : public QThread {
  public:
   VisitThread() { setObjectName(QStringLiteral("JXCore URL visits")); }
 
-  ~VisitThread() override {
+  // Asks the thread to stop; true when it ended within the bound.
+  bool Stop() {
     quit();
-    wait(kUnloadWaitMs);
+    return wait(kUnloadWaitMs);
   }
 
   // Hands the owned copy of an address to the thread.
   void Post(const QString& url) {
+    QObject* receiver = m_receiver.load();
+    if (!receiver) return;  // the thread has stopped (the library is unloading)
     ++m_pending;
     if (!QMetaObject::invokeMethod(
-            m_receiver, [this, url] { Start(url); }, Qt::QueuedConnection))
+            receiver, [this, url] { Start(url); }, Qt::QueuedConnection))
       --m_pending;
   }
 
@@ -102,32 +105,46 @@ class VisitThread : public QThread {
       reply->deleteLater();
       --m_pending;
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_receiver, done);
-    QObject::connect(reply, &QNetworkReply::finished, m_receiver, done);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_receiver.load(), done);
+    QObject::connect(reply, &QNetworkReply::finished, m_receiver.load(), done);
   }
 
-  QObject* m_receiver = nullptr;
+  std::atomic<QObject*> m_receiver{nullptr};
   QNetworkAccessManager* m_nam = nullptr;
   QSemaphore m_ready;
   std::atomic<int> m_pending{0};
 };
 
+// Owns the visit thread; unloading the library stops it, waiting a bounded time.
+struct VisitThreadOwner {
+  std::unique_ptr<VisitThread> thread;
+  ~VisitThreadOwner() {
+    // A thread that did not end in time is left to the process's exit rather than destroyed
+    // while it runs.
+    if (thread && !thread->Stop()) (void)thread.release();
+  }
+};
+
 VisitThread* Visits() {
   static QMutex mutex;
-  static std::unique_ptr<VisitThread> thread;
+  static VisitThreadOwner owner;
   QMutexLocker lock(&mutex);
-  if (!thread) {
-    thread = std::make_unique<VisitThread>();
-    thread->StartAndWaitReady();
+  if (!owner.thread) {
+    owner.thread = std::make_unique<VisitThread>();
+    owner.thread->StartAndWaitReady();
   }
-  return thread.get();
+  return owner.thread.get();
 }
 
 }  // namespace
 
 void VisitURLAsync(const wchar_t* url) {
+  // The visit needs an event loop, which a Qt thread only gets in a Qt application.
+  if (!QCoreApplication::instance()) return;
   const QString copy = QString::fromWCharArray(url ? url : L"");
   Visits()->Post(copy);
 }
 
-bool WaitURLVisits(int timeoutMs) { return Visits()->WaitIdle(timeoutMs); }
+bool WaitURLVisits(int timeoutMs) {
+  return !QCoreApplication::instance() || Visits()->WaitIdle(timeoutMs);
+}

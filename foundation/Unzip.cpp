@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -108,10 +109,14 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
   if (destInfo.exists() && !destInfo.isDir()) return false;
   const QString parent = destInfo.absolutePath();
   if (!QDir().mkpath(parent)) return false;
-  QTemporaryDir staging(parent + QStringLiteral("/.") + destInfo.fileName() +
-                        QStringLiteral(".unzip-XXXXXX"));
-  if (!staging.isValid()) return false;
-  const QString root = QDir::cleanPath(staging.path());
+  // Staging beside the target keeps the final moves on one file system; when the parent is
+  // not writable, an existing target holds the staging folder itself.
+  std::unique_ptr<QTemporaryDir> staging = std::make_unique<QTemporaryDir>(
+      parent + QStringLiteral("/.") + destInfo.fileName() + QStringLiteral(".unzip-XXXXXX"));
+  if (!staging->isValid() && destInfo.isDir())
+    staging = std::make_unique<QTemporaryDir>(dest + QStringLiteral("/.unzip-XXXXXX"));
+  if (!staging->isValid()) return false;
+  const QString root = QDir::cleanPath(staging->path());
   // The staging folder may become the target itself: give it a folder's usual rights.
   QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
@@ -145,7 +150,7 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
   if (!QFileInfo::exists(dest) && !QFileInfo(dest).isSymLink()) {
     if (std::rename(QFile::encodeName(root).constData(), QFile::encodeName(dest).constData()) ==
         0) {
-      staging.setAutoRemove(false);
+      staging->setAutoRemove(false);
       return true;
     }
     if (!QDir().mkpath(dest)) return false;

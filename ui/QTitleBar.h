@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 
 // Which of the first three buttons a frameless window shows (Close always shows).
-enum ButtonType {
+enum ButtonType : int {
   MIN_BUTTON = 0,         // Minimise and Close
   MIN_MAX_BUTTON = 1,     // Minimise, Maximise and Close (Restore while maximised)
   ONLY_CLOSE_BUTTON = 2,  // Close only

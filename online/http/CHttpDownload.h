@@ -107,7 +107,7 @@ class JXCORE_EXPORT CHttpDownload {
   static constexpr int kMaxHeader = 10240;
 
  private:
-  enum class Answer { Whole, Partial, RangeDone, Failed };
+  enum class Answer { Whole, Partial, Failed };
   Answer SendRequest(int64_t rangeFrom, const std::string& authHost);
   bool ParseResponseHeader(const std::string& header, int64_t rangeFrom, std::string* location);
   int DownloadFileImpl(const char* url, const QString& target);

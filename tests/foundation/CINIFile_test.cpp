@@ -10,44 +10,19 @@
 #include <string>
 
 #include "CINIFile.h"
+#include "FileTestUtil.h"
 #include "TestSupport.h"
 
 namespace {
 
+using jxtest::TempFile;
+using jxtest::W;
+using jxtest::FileSizeLimit;
+using jxtest::WriteBytes;
+using jxtest::ReadBytes;
+
 // The ANSI code page is chosen once, on first use: make it GBK before anything converts.
 const bool kAnsiIsGbk = [] { return setenv("JXCORE_ACP", "936", 1) == 0; }();
-
-QString TempFile(const QString& name) { return QDir::tempPath() + "/" + name; }
-std::wstring W(const QString& s) { return s.toStdWString(); }
-
-// Lowers the file-size limit while it lives, so writes past the limit come up short (EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  bool ok_ = false;
-};
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 std::wstring Get(CINIFile& ini, const wchar_t* section, const wchar_t* key,
                  const wchar_t* def = L"<none>") {

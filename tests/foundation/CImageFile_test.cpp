@@ -8,24 +8,15 @@
 #include <string>
 
 #include "CImageFile.h"
+#include "FileTestUtil.h"
 #include "TestSupport.h"
 
 namespace {
 
-QString TempFile(const char* name) { return QDir::tempPath() + "/" + name; }
-
-std::wstring W(const QString& s) { return s.toStdWString(); }
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using jxtest::TempFile;
+using jxtest::W;
+using jxtest::WriteBytes;
+using jxtest::ReadBytes;
 
 TEST(CImageFile, MemoryModeReadsWritesAndBounds) {
   char buf[8] = {'a', 'b', 'c', 0, 'x', 'y', 'z', 'w'};

@@ -11,41 +11,16 @@
 
 #include "CTXTFile.h"
 #include "CUTXTFile.h"
+#include "FileTestUtil.h"
 #include "TestSupport.h"
 
 namespace {
 
-QString TempFile(const QString& name) { return QDir::tempPath() + "/" + name; }
-std::wstring W(const QString& s) { return s.toStdWString(); }
-
-// Lowers the file-size limit while it lives, so writes past the limit come up short (EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  bool ok_ = false;
-};
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using jxtest::TempFile;
+using jxtest::W;
+using jxtest::FileSizeLimit;
+using jxtest::WriteBytes;
+using jxtest::ReadBytes;
 
 std::vector<std::string> Lines(CTXTFile& f) {
   std::vector<std::string> out;

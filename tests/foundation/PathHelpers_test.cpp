@@ -12,29 +12,13 @@
 #include <vector>
 
 #include "PathHelpers.h"
+#include "FileTestUtil.h"
 #include "TestSupport.h"
 
 namespace {
 
-std::wstring W(const QString& s) { return s.toStdWString(); }
-
-// Lowers the file-size limit while it lives, so writes past the limit come up short (EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  bool ok_ = false;
-};
+using jxtest::W;
+using jxtest::FileSizeLimit;
 
 // A fresh folder below the temporary folder for one test.
 QString Fresh(const QString& name) {

@@ -47,7 +47,8 @@ struct Server {
   int port = 0;
   explicit Server(int requests, const QStringList& tls = {}) {
     proc.start("python3", QStringList{"-u", "-c", kServer, QString::number(requests)} + tls);
-    if (proc.waitForReadyRead(10000)) port = proc.readLine().trimmed().toInt();
+    // print() may write the number and its line end separately: wait for the whole line.
+    port = NextRequest(10000).toInt();
   }
   ~Server() {
     proc.kill();

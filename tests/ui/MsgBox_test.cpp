@@ -162,4 +162,11 @@ TEST(MsgBox, CopyMessage) {
   });
   ShowDlgCopyMsg(nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(closed);
+  bool escaped = false;
+  WhenModal([&](QWidget* w) {
+    PressEscape(w);
+    escaped = !w->isVisible();
+  });
+  ShowDlgCopyMsg(L"m", L"l", L"t", "Download32.png");
+  EXPECT_TRUE(escaped);
 }

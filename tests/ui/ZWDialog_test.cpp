@@ -64,6 +64,32 @@ TEST(QTitleBar, ButtonSetsAndSwap) {
   EXPECT_EQ(restoreSignals, 1);
 }
 
+TEST(QTitleBar, DoubleClickOnlyWithMaximise) {
+  QWidget host;
+  QTitleBar bar(&host);
+  host.show();
+  int maxSignals = 0, restoreSignals = 0;
+  QObject::connect(&bar, &QTitleBar::signalButtonMaxClicked, [&] { ++maxSignals; });
+  QObject::connect(&bar, &QTitleBar::signalButtonRestoreClicked, [&] { ++restoreSignals; });
+  auto doubleClick = [&bar] {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), bar.mapToGlobal(QPoint(5, 5)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &e);
+  };
+  for (int type : {0, 2}) {
+    bar.setButtonType(ButtonType(type));
+    doubleClick();
+  }
+  EXPECT_EQ(maxSignals + restoreSignals, 0);
+  bar.setButtonType(MIN_MAX_BUTTON);
+  doubleClick();
+  EXPECT_EQ(maxSignals, 1);
+  EXPECT_TRUE(Btn(&bar, "ButtonMax")->isHidden());
+  doubleClick();
+  EXPECT_EQ(restoreSignals, 1);
+  EXPECT_FALSE(Btn(&bar, "ButtonMax")->isHidden());
+}
+
 TEST(QTitleBar, TextIconAndRoll) {
   QWidget host;
   QTitleBar bar(&host);

@@ -103,11 +103,47 @@ TEST_F(CHttpDownloadTest, HalfDoneFileResumesWithRange) {
     if (e.first == 103) EXPECT_GT(e.second, half);
 }
 
+TEST_F(CHttpDownloadTest, ResumeBeyondTwoGigabytes) {
+  // Both files are sparse: only the last 1000 bytes travel.
+  const int64_t resumeAt = int64_t{1} << 31;
+  QFile partial(Path("huge.bin.tmp"));
+  ASSERT_TRUE(partial.open(QIODevice::WriteOnly) && partial.resize(resumeAt));
+  partial.close();
+  std::vector<std::pair<int, int64_t>> events;
+  gEvents = &events;
+  CHttpDownload dl;
+  dl.SetCallback(&Record);
+  const QString uri = "/files/huge.bin" + httptest::UniqueQuery("huge");
+  EXPECT_EQ(dl.DownloadToFileA(("http://127.0.0.1" + uri).toStdString().c_str(),
+                               PathA("huge.bin").c_str()),
+            0)
+      << dl.GetErrorText();
+  gEvents = nullptr;
+  EXPECT_EQ(QFileInfo(Path("huge.bin")).size(), resumeAt + 1000);
+  EXPECT_NE(std::find(events.begin(), events.end(), std::make_pair(102, resumeAt + 1000)),
+            events.end());
+  const QStringList log = httptest::AccessLogFor(uri);
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].contains(QString("206 range=[bytes=%1-]").arg(resumeAt)))
+      << log[0].toStdString();
+  QFile got(Path("huge.bin")), source(httptest::WwwFile("files/huge.bin"));
+  ASSERT_TRUE(got.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+  got.seek(resumeAt);
+  source.seek(resumeAt);
+  EXPECT_EQ(got.readAll(), source.readAll());
+}
+
 TEST_F(CHttpDownloadTest, TransferCutByTheServerResumesInTheSameDownload) {
   CHttpDownload dl;
-  EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.2/cut", PathA("cut.bin").c_str()), 0)
+  const QString uri = "/cut" + httptest::UniqueQuery("cut");
+  EXPECT_EQ(dl.DownloadToFileA(("http://127.0.0.2" + uri).toStdString().c_str(),
+                               PathA("cut.bin").c_str()),
+            0)
       << dl.GetErrorText();
   EXPECT_EQ(httptest::ReadAll(Path("cut.bin")), httptest::Body(200000, 5));
+  const QStringList log = httptest::AccessLogFor(uri, true);
+  ASSERT_EQ(log.size(), 2);
+  EXPECT_EQ(log[1], uri + " range=[bytes=100000-]");
 }
 
 TEST_F(CHttpDownloadTest, WholeAnswerToAResumeReplacesThePartialFile) {
@@ -297,6 +333,19 @@ TEST_F(CHttpDownloadTest, CredentialsStayWithTheirHost) {
   EXPECT_STREQ(buffer, "auth:");
 }
 
+TEST_F(CHttpDownloadTest, ProxyGetsTheWholeAddress) {
+  CHttpDownload dl;
+  Quick(&dl);
+  dl.m_bProxy = true;
+  dl.m_szProxyHost = "127.0.0.2";
+  dl.m_nProxyPort = 80;
+  char buffer[256];
+  int64_t length = 0;
+  ASSERT_EQ(dl.DownloadToBufferA("http://example.invalid/a b", buffer, sizeof buffer, &length), 0)
+      << dl.GetErrorText();
+  EXPECT_STREQ(buffer, "proxied:http://example.invalid/a b host:example.invalid");  // decoded
+}
+
 TEST_F(CHttpDownloadTest, BufferDownloadIsExact) {
   const QByteArray small = httptest::ReadAll(httptest::WwwFile("files/small.bin"));
   CHttpDownload dl;
@@ -359,6 +408,14 @@ TEST_F(CHttpDownloadTest, WideNamesAreKept) {
   EXPECT_EQ(std::wstring(dl.m_strTarget.c_str()), target);
   EXPECT_EQ(httptest::ReadAll(QString::fromStdWString(target)),
             httptest::ReadAll(httptest::WwwFile("files/small.bin")));
+  // Backslashes separate folders too.
+  QString backslashed = dir_.path() + "/sub\\name.bin";
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  EXPECT_EQ(
+      dl.DownloadToFile(L"http://127.0.0.1/files/Mixed.BIN", backslashed.toStdWString().c_str()),
+      0);
+  EXPECT_EQ(httptest::ReadAll(dir_.path() + "/sub/name.bin"),
+            httptest::ReadAll(httptest::WwwFile("files/Mixed.BIN")));
 }
 
 }  // namespace

@@ -81,7 +81,10 @@ class Handler(socketserver.BaseRequestHandler):
 
     def answer(self, sock, path, fields, start):
         send = sock.sendall
-        if path == "/short":  # announces 100000 bytes, sends half, closes
+        if path.startswith("http://"):  # asked as a proxy: say what was asked for
+            b = ("proxied:%s host:%s" % (path, fields.get("host", ""))).encode("latin-1")
+            send(header(200, [("Content-Length", str(len(b)))]) + b)
+        elif path == "/short":  # announces 100000 bytes, sends half, closes
             send(header(200, [("Content-Length", "100000")]) + body(50000))
         elif path == "/split-header":  # the header arrives in two segments
             b = body(3000)

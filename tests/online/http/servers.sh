@@ -37,6 +37,22 @@ wait_port() {  # address; true when something answers HTTP on port 80 within 10 
   return 1
 }
 
+port_taken() {  # address; true when something listens on port 80 there
+  python3 -c "import socket; s=socket.create_connection(('$1',80),0.5); s.close()" 2>/dev/null
+}
+
+other_run() {  # prints the folder of another run of these servers, if one is running
+  local f found
+  for f in /proc/[0-9]*/cmdline; do
+    found=$(tr '\0' ' ' 2>/dev/null < "$f" | grep -o -- "-p [^ ]*online_http_servers" | cut -c4-)
+    if [ -n "$found" ] && [ "$found" != "$dir" ]; then
+      echo "$found"
+      return 0
+    fi
+  done
+  return 1
+}
+
 case "$cmd" in
 stop)
   stop_all
@@ -63,6 +79,10 @@ start)
   fi
   [ -f "$www/files/small.bin" ] || head -c 100000 /dev/urandom > "$www/files/small.bin"
   : > "$www/files/empty.bin"
+  if [ ! -f "$www/files/huge.bin" ]; then  # 2 GiB + 1000 bytes, sparse but for its last 1000
+    truncate -s 2147483648 "$www/files/huge.bin"
+    head -c 1000 /dev/urandom >> "$www/files/huge.bin"
+  fi
   [ -f "$www/files/Mixed.BIN" ] || head -c 777 /dev/urandom > "$www/files/Mixed.BIN"
   [ -f "$www/files/name with blank.bin" ] || head -c 1234 /dev/urandom > "$www/files/name with blank.bin"
   [ -f "$www/norange/mid.bin" ] || head -c 3000000 /dev/urandom > "$www/norange/mid.bin"
@@ -70,12 +90,26 @@ start)
     python3 -c "import sys; sys.stdout.write(''.join('line %d of the compressed text\n' % i for i in range(20000)))" \
       | gzip -9 > "$www/gzip/text.txt.gz"
   fi
+  # Another build folder's test run may hold the port with the same servers: wait a while for
+  # it, then skip rather than fight over the port.
+  if port_taken 127.0.0.1 || port_taken 127.0.0.2; then
+    for _ in $(seq 1 60); do
+      port_taken 127.0.0.1 || port_taken 127.0.0.2 || break
+      sleep 1
+    done
+    if (port_taken 127.0.0.1 || port_taken 127.0.0.2) && other_run; then
+      echo "skip: port 80 is held by the test servers of another build folder ($(other_run))" \
+        | tee "$dir/state"
+      exit 0
+    fi
+  fi
   user=""
   [ "$(id -u)" -eq 0 ] && user="user root;"
   sed -e "s#@DIR@#$dir#g" -e "s#@USER@#$user#" "$here/nginx.conf.in" > "$dir/nginx.conf"
   : > "$dir/access.log"
   if ! nginx -p "$dir" -e "$dir/error.log" -c "$dir/nginx.conf"; then
-    echo "nginx did not start; is port 80 on 127.0.0.1 taken?" >&2
+    echo "nginx did not start; is port 80 on 127.0.0.1 taken? (installing nginx-light may have" \
+      "started the system's own nginx service, which the tests do not use: stop it first)" >&2
     cat "$dir/error.log" >&2 || true
     exit 1
   fi

@@ -14,6 +14,8 @@
 #include <future>
 #include <thread>
 
+#include <unistd.h>
+
 #include "CVXTorrent.h"
 #include "TestSupport.h"
 #include "TorrentFixture.h"
@@ -119,7 +121,9 @@ class TorrentEngineTest : public ::testing::Test {
                                                          QFile::ReadOther | QFile::ReadGroup);
     if (!s_Procs->Start("opentracker",
                         {"-i", "127.0.0.1", "-p", QString::number(trackerPort), "-P",
-                         QString::number(trackerPort), "-d", trackerDir, "-w", "/whitelist"},
+                         QString::number(trackerPort), "-d", trackerDir, "-w",
+                         // chrooted into trackerDir only when started as root
+                         geteuid() == 0 ? QString("/whitelist") : trackerDir + "/whitelist"},
                         trackerPort))
       return;
 
