@@ -16,7 +16,7 @@ foreach(dpi_case "240;unset" "241;0.8")
   add_test(NAME core_StaticSetup_dpi${dpi} COMMAND jxcore_testhost static ${expected})
   set_tests_properties(core_StaticSetup_dpi${dpi} PROPERTIES
     FIXTURES_REQUIRED core_locale
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=${dpi};LC_ALL=de_DE.UTF-8;LOCPATH=${JXTEST_LOCPATH};HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=${dpi};LC_ALL=de_DE.UTF-8;LOCPATH=${JXTEST_LOCPATH};JXTEST_APP_NUMERIC=de_DE.UTF-8;HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"
     ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=unset:"
     TIMEOUT 120)
 endforeach()
@@ -40,7 +40,7 @@ if(JXTEST_XVFB_RUN)
   target_include_directories(jxcore_setxftdpi PRIVATE ${X11_INCLUDE_DIR})
   target_link_libraries(jxcore_setxftdpi PRIVATE ${X11_LIBRARIES})
   add_test(NAME core_StaticSetup_xftdpi250
-    COMMAND ${JXTEST_XVFB_RUN} -a -s "-dpi 96 -screen 0 1920x1080x24"
+    COMMAND ${JXTEST_XVFB_RUN} -a -s "-noreset -dpi 96 -screen 0 1920x1080x24"
             sh -c "'$<TARGET_FILE:jxcore_setxftdpi>' 250 && '$<TARGET_FILE:jxcore_testhost>' static 0.8")
   set_tests_properties(core_StaticSetup_xftdpi250 PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"

@@ -53,6 +53,12 @@ int RunStatic(int argc, char** argv, const char* expected) {
   Check(QCoreApplication::libraryPaths().contains(exeDir), "host folder among the library paths");
 
   QApplication app(argc, argv);
+  // The application object sets the user's numerics; the test says which ones it expects, so
+  // that the check after Init is not met by a locale that happens to be missing.
+  if (const char* expect = std::getenv("JXTEST_APP_NUMERIC")) {
+    numeric = std::setlocale(LC_NUMERIC, nullptr);
+    Check(numeric && std::strcmp(numeric, expect) == 0, "the application set the user's numerics");
+  }
   gJXCore.Init(L"Jaxtorin\\GlimmoraTools", L"1.0");
   numeric = std::setlocale(LC_NUMERIC, nullptr);
   Check(numeric && std::strcmp(numeric, "C") == 0, "LC_NUMERIC is C after Init");
