@@ -20,6 +20,7 @@
 #include "FilterLists.h"
 #include "PathHelpers.h"
 #include "ScreenDpi.h"
+#include "VersionWildcard.h"
 
 namespace {
 
@@ -29,16 +30,17 @@ bool ContainsNoCase(const wchar_t* text, const char* word) {
   return text && Q(text).contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
-// Cuts the next segment off a version text: the value of its leading decimal digits (32-bit,
-// "3b" counts as 3); false when it does not start with a digit. p moves past the ".".
-bool NextSegment(const wchar_t*& p, int32_t& value) {
-  if (*p < L'0' || *p > L'9') return false;
-  uint32_t v = 0;
-  for (; *p >= L'0' && *p <= L'9'; ++p) v = v * 10u + static_cast<uint32_t>(*p - L'0');
-  value = static_cast<int32_t>(v);
-  while (*p && *p != L'.') ++p;
-  if (*p == L'.') ++p;
-  return true;
+// A cached picture of that name, loaded on the first request; a picture that cannot be loaded
+// leaves no entry, so the next request tries again.
+template <class Picture>
+Picture* LoadCached(TMap<TString<char, 8>, Picture>& cache, const char* name) {
+  const TString<char, 8> key(name ? name : "");
+  auto it = cache.Find(key);
+  if (it != cache.end()) return &it->value;
+  it = cache.InsertUnique(key, nullptr);
+  if (it->value.load(QString::fromLocal8Bit(key.c_str()))) return &it->value;
+  cache.Erase(it.node());
+  return nullptr;
 }
 
 }  // namespace
@@ -224,25 +226,9 @@ QIcon* CJXCore::GetIcon(const char* name) {
   return it->value.isNull() ? nullptr : &it->value;
 }
 
-QPixmap* CJXCore::GetPixmap(const char* name) {
-  const TString<char, 8> key(name ? name : "");
-  auto it = m_PixmapCache.Find(key);
-  if (it != m_PixmapCache.end()) return &it->value;
-  it = m_PixmapCache.InsertUnique(key, nullptr);
-  if (it->value.load(QString::fromLocal8Bit(key.c_str()))) return &it->value;
-  m_PixmapCache.Erase(it.node());
-  return nullptr;
-}
+QPixmap* CJXCore::GetPixmap(const char* name) { return LoadCached(m_PixmapCache, name); }
 
-QImage* CJXCore::GetImage(const char* name) {
-  const TString<char, 8> key(name ? name : "");
-  auto it = m_ImageCache.Find(key);
-  if (it != m_ImageCache.end()) return &it->value;
-  it = m_ImageCache.InsertUnique(key, nullptr);
-  if (it->value.load(QString::fromLocal8Bit(key.c_str()))) return &it->value;
-  m_ImageCache.Erase(it.node());
-  return nullptr;
-}
+QImage* CJXCore::GetImage(const char* name) { return LoadCached(m_ImageCache, name); }
 
 void CJXCore::DrawPixmapTag(QPixmap& pixmap, TAG_PIXMAP tag) {
   if (!m_pTagPixmaps || tag < 0 || tag >= static_cast<int>(m_pTagPixmaps->size())) return;
@@ -263,26 +249,9 @@ void CJXCore::OnChangeLanguage() {
 }
 
 bool CJXCore::IsThisVerGreaterThan(const wchar_t* version) {
-  // Segment by segment as the version comparison does; a text it cannot read requires nothing.
-  const wchar_t* host = m_Version.c_str();
-  const wchar_t* required = version ? version : L"";
-  if (!*host) return true;
-  for (;;) {
-    if (!*required) return true;
-    int32_t h = 0, r = 0;
-    if (!NextSegment(host, h) || !NextSegment(required, r)) return true;
-    if (r > h) return false;
-    if (r < h) return true;
-    if (!*host) break;
-  }
-  // Equal so far and the host's version has ended: it is older only when the rest of the
-  // required version asks for more (1.2 is older than 1.2.1, as new as 1.2.0).
-  while (*required) {
-    int32_t r = 0;
-    if (!NextSegment(required, r)) return true;
-    if (r > 0) return false;
-  }
-  return true;
+  // A version text that cannot be read requires nothing; a missing segment counts as 0, so a
+  // host at 1.2 is older than 1.2.1 and as new as 1.2.0.
+  return !CompareVerStr(m_Version.c_str(), version ? version : L"");
 }
 
 bool CJXCore::IsHighDPI() {

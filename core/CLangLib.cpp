@@ -5,26 +5,15 @@
 #include <cwchar>
 
 #include "PathHelpers.h"
+#include "QFileLayer.h"
 
 namespace {
-
-QString ToFsPath(const wchar_t* path) {
-  QString p = QString::fromWCharArray(path ? path : L"");
-  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return p;
-}
 
 int HexValue(wchar_t c) {
   if (c >= L'0' && c <= L'9') return c - L'0';
   if (c >= L'a' && c <= L'f') return c - L'a' + 10;
   if (c >= L'A' && c <= L'F') return c - L'A' + 10;
   return -1;
-}
-
-// A name that can be the base name of a file in the language folder.
-bool IsBareName(const std::wstring& name) {
-  if (name.empty() || name == L"." || name == L"..") return false;
-  return name.find_first_of(L"/\\") == std::wstring::npos && name.find(L'\0') == std::wstring::npos;
 }
 
 wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
@@ -98,34 +87,30 @@ void CLangLib::SetCurrent(std::unique_ptr<TranslationTable> table) {
 
 bool CLangLib::ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& lines) {
   lines.clear();
-  QFile file(ToFsPath(path));
+  QFile file(WidePathToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
   if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
   if (static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE)
     return false;
-  const int units = (bytes.size() - 2) / 2;
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 2;
+  // Surrogate pairs become one character.
+  const std::wstring text =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                         (bytes.size() - 2) / 2)
+          .toStdWString();
   std::wstring line;
   bool lineOpen = false;  // characters since the last break
-  for (int i = 0; i < units; ++i) {
-    uint32_t c = p[2 * i] | (p[2 * i + 1] << 8);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
-      const uint32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
     if (c == L'\r' || c == L'\n') {
-      if (c == L'\r' && i + 1 < units && p[2 * i + 2] == L'\n' && p[2 * i + 3] == 0) ++i;
+      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
       lines.push_back(line);
       line.clear();
       lineOpen = false;
       continue;
     }
     if (c == 0) continue;  // a stray NUL never ends up inside a key or a file name
-    line.push_back(static_cast<wchar_t>(c));
+    line.push_back(c);
     lineOpen = true;
   }
   if (lineOpen) lines.push_back(line);
@@ -145,7 +130,7 @@ bool CLangLib::LoadLangList(const wchar_t* path) {
     std::wstring local = line.substr(bar1 + 1, bar2 - bar1 - 1);
     if (local.empty()) local = name;
     // The name is also a file name in the language folder: it must not leave it.
-    if (!IsBareName(name)) continue;
+    if (!IsBareName(name.c_str())) continue;
     size_t pos = bar2 + 1;
     if (pos + 1 < line.size() && line[pos] == L'0' &&
         (line[pos + 1] == L'x' || line[pos + 1] == L'X'))
@@ -197,6 +182,14 @@ const wchar_t* CLangLib::Translate(const wchar_t* text, bool giveBack) const {
     if (const wchar_t* tr = table->Find(text)) return tr;
   }
   return giveBack ? text : nullptr;
+}
+
+bool CLangLib::IsBareName(const wchar_t* name) {
+  if (!name || !*name) return false;
+  if (name[0] == L'.') return false;  // ".", ".." and hidden files
+  for (const wchar_t* p = name; *p; ++p)
+    if (*p == L'/' || *p == L'\\') return false;
+  return true;
 }
 
 const TStringPairW* CLangLib::FindLangEntry(const wchar_t* name) const {

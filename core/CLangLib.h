@@ -71,6 +71,9 @@ class JXCORE_EXPORT CLangLib {
   // The first entry of the language list, in ascending LANGID order, whose name equals name
   // exactly (character by character); null when none does.
   const TStringPairW* FindLangEntry(const wchar_t* name) const;
+  // A name that can only be the base name of a file in the language folder: not empty, no "/"
+  // or "\\", and no leading "." (so neither "." nor ".." nor a hidden file).
+  static bool IsBareName(const wchar_t* name);
   // Empties list, then appends the base name (without folder and extension) of every file that
   // matches pattern ("<folder>/Language/*.txt"), in name order. Returns the number of names.
   int ScanLangFolder(const wchar_t* pattern, TList<TString<wchar_t, 8>>& list);

@@ -10,6 +10,7 @@
 #include "CCfg.h"
 #include "CJXCore.h"
 #include "PathHelpers.h"
+#include "QFileLayer.h"
 #include "SystemLanguage.h"
 #include "TextFormat.h"
 
@@ -45,18 +46,11 @@ TString<wchar_t, 8> CMultiLanguage::GetLanguageFolder() {
   return out;
 }
 
-bool CMultiLanguage::IsValidLanguageName(const wchar_t* name) {
-  if (!name || !*name) return false;
-  if (name[0] == L'.') return false;  // ".", ".." and hidden files
-  for (const wchar_t* p = name; *p; ++p)
-    if (*p == L'/' || *p == L'\\') return false;
-  return true;
-}
+bool CMultiLanguage::IsValidLanguageName(const wchar_t* name) { return CLangLib::IsBareName(name); }
 
 TString<wchar_t, 8> CMultiLanguage::FindLanguageFile(const wchar_t* folder, const wchar_t* name) {
   if (!IsValidLanguageName(name) || !folder || !*folder) return TString<wchar_t, 8>();
-  QString dirPath = ToQ(folder);
-  dirPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString dirPath = WidePathToQString(folder);
   const QString fileName = ToQ(name) + QLatin1String(".txt");
   const QDir dir(dirPath);
   QString found;

@@ -19,6 +19,38 @@ const wchar_t* const gszPictureSrcFileList =
     L"jng;png;pcx;pgx;pnm;pgm;ppm;psd;ras;nef;crw;cr2;mrw;raf;erf;3fr;dcr;raw;rw2;dng;pef;x3f;arw;"
     L"sr2;svg;dxf;mef;orf;ska;tga;tif;tiff;wbm;wbmp;webp;wmf;emf";
 const wchar_t* const gszTextSrcFileList = L"txt";
+// The rows that the audio and the audio-plus-video filters share, to the end of the filter.
+#define JX_AUDIO_FILTER_ROWS                 \
+  L"AAC Files (*.aac)|*.aac|"                \
+  L"AC3 Files (*.ac3)|*.ac3|"                \
+  L"AIF Files (*.aif)|*.aif|"                \
+  L"AMR Files (*.amr)|*.amr|"                \
+  L"AIX Files (*.aix)|*.aix|"                \
+  L"APE Files (*.ape)|*.ape|"                \
+  L"ASF Files (*.asf)|*.asf|"                \
+  L"FLAC Files (*.flac)|*.flac|"             \
+  L"M4A Files (*.m4a)|*.m4a|"                \
+  L"M4R Files (*.m4r)|*.m4r|"                \
+  L"MKA Files (*.mka)|*.mka|"                \
+  L"MIDI Files (*.mid)|*.mid|"               \
+  L"MMF Files (*.mmf)|*.mmf|"                \
+  L"MUSX Files (*.musx)|*.musx|"             \
+  L"MP3 Files (*.mp3)|*.mp3|"                \
+  L"MPA Files (*.mpa)|*.mpa|"                \
+  L"MPC Files (*.mpc)|*.mpc|"                \
+  L"Netease CloudMusic Files (*.ncm)|*.ncm|" \
+  L"OGG Files (*.ogg)|*.ogg|"                \
+  L"PCM Files (*.pcm)|*.pcm|"                \
+  L"RA Files (*.ra)|*.ra|"                   \
+  L"TTA Files (*.tta)|*.tta|"                \
+  L"VOC Files (*.voc)|*.voc|"                \
+  L"VOX Files (*.vox)|*.vox|"                \
+  L"WAV Files (*.wav)|*.wav|"                \
+  L"WavPack Files (*.wv)|*.wv|"              \
+  L"WMA Files (*.wma)|*.wma|"                \
+  L"All Files (*.*)|*.*|"                    \
+  L"|"
+
 const wchar_t* const gszVideoSrcFileFilter =
     L"All Supported Video "
     L"Files|*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.dv;*.dav;*.m2t;*.m2ts;*.mts;"
@@ -81,69 +113,13 @@ const wchar_t* const gszMediaSrcFileFilter =
     L"*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*.trp;*."
     L"ogm)|*.rm;*.rmvb;*.3gp;*.3g2;*.mpg;*.mpeg;*.mod;*.ts;*.dvr-ms;*.m2ts;*.mts;*.mov;*.qt;*.dv;*."
     L"dif;*.wmv;*.asf;*.vfw;*.avi;*.avs;*.amv;*.mkv;*.mp4;*.flv;*.fli;*.dat;*.vob;*.yuv;*.cpk;*."
-    L"trp;*.ogm|"
-    L"AAC Files (*.aac)|*.aac|"
-    L"AC3 Files (*.ac3)|*.ac3|"
-    L"AIF Files (*.aif)|*.aif|"
-    L"AMR Files (*.amr)|*.amr|"
-    L"AIX Files (*.aix)|*.aix|"
-    L"APE Files (*.ape)|*.ape|"
-    L"ASF Files (*.asf)|*.asf|"
-    L"FLAC Files (*.flac)|*.flac|"
-    L"M4A Files (*.m4a)|*.m4a|"
-    L"M4R Files (*.m4r)|*.m4r|"
-    L"MKA Files (*.mka)|*.mka|"
-    L"MIDI Files (*.mid)|*.mid|"
-    L"MMF Files (*.mmf)|*.mmf|"
-    L"MUSX Files (*.musx)|*.musx|"
-    L"MP3 Files (*.mp3)|*.mp3|"
-    L"MPA Files (*.mpa)|*.mpa|"
-    L"MPC Files (*.mpc)|*.mpc|"
-    L"Netease CloudMusic Files (*.ncm)|*.ncm|"
-    L"OGG Files (*.ogg)|*.ogg|"
-    L"PCM Files (*.pcm)|*.pcm|"
-    L"RA Files (*.ra)|*.ra|"
-    L"TTA Files (*.tta)|*.tta|"
-    L"VOC Files (*.voc)|*.voc|"
-    L"VOX Files (*.vox)|*.vox|"
-    L"WAV Files (*.wav)|*.wav|"
-    L"WavPack Files (*.wv)|*.wv|"
-    L"WMA Files (*.wma)|*.wma|"
-    L"All Files (*.*)|*.*|"
-    L"|";
+    L"trp;*.ogm|" JX_AUDIO_FILTER_ROWS;
 const wchar_t* const gszAudioSrcFileFilter =
     L"All Supported Audio "
     L"Files|*.ape;*.amr;*.aix;*.flac;*.mp3;*.mpc;*.ncm;*.ogg;*.mka;*.wma;*.wav;*.wv;*.aac;*.ac3;*."
-    L"aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*.mid|"
-    L"AAC Files (*.aac)|*.aac|"
-    L"AC3 Files (*.ac3)|*.ac3|"
-    L"AIF Files (*.aif)|*.aif|"
-    L"AMR Files (*.amr)|*.amr|"
-    L"AIX Files (*.aix)|*.aix|"
-    L"APE Files (*.ape)|*.ape|"
-    L"ASF Files (*.asf)|*.asf|"
-    L"FLAC Files (*.flac)|*.flac|"
-    L"M4A Files (*.m4a)|*.m4a|"
-    L"M4R Files (*.m4r)|*.m4r|"
-    L"MKA Files (*.mka)|*.mka|"
-    L"MIDI Files (*.mid)|*.mid|"
-    L"MMF Files (*.mmf)|*.mmf|"
-    L"MUSX Files (*.musx)|*.musx|"
-    L"MP3 Files (*.mp3)|*.mp3|"
-    L"MPA Files (*.mpa)|*.mpa|"
-    L"MPC Files (*.mpc)|*.mpc|"
-    L"Netease CloudMusic Files (*.ncm)|*.ncm|"
-    L"OGG Files (*.ogg)|*.ogg|"
-    L"PCM Files (*.pcm)|*.pcm|"
-    L"RA Files (*.ra)|*.ra|"
-    L"TTA Files (*.tta)|*.tta|"
-    L"VOC Files (*.voc)|*.voc|"
-    L"VOX Files (*.vox)|*.vox|"
-    L"WAV Files (*.wav)|*.wav|"
-    L"WavPack Files (*.wv)|*.wv|"
-    L"WMA Files (*.wma)|*.wma|"
-    L"All Files (*.*)|*.*|"
-    L"|";
+    L"aif;*.asf;*.mmf;*.musx;*.pcm;*.tta;*.voc;*.vox;*.m4a;*.m4r;*.mpa;*.ra;*.gsm;*."
+    L"mid|" JX_AUDIO_FILTER_ROWS;
+#undef JX_AUDIO_FILTER_ROWS
 const wchar_t* const gszPictureSrcFileFilter =
     L"All Supported Picture "
     L"Files|*.gfd;*.GTimage;*.GTpage;*.bmp;*.dib;*.rle;*.gif;*.ico;*.heic;*.cur;*.jbg;*.jfif;*.jp2;"
@@ -258,7 +234,9 @@ const char* const kAudioFilters[] = {
     "WMA Files (*.wma)",
     "All Files (*.*)",
 };
-const char* const kMediaFilters[] = {
+// The three "All Supported" rows of the audio-plus-video list; the audio rows after the first
+// one follow them.
+const char* const kMediaFirstRows[] = {
     "All Supported Audio&Video Files (*.ape *.amr *.aix *.flac *.mp3 *.mpc *.ncm *.ogg *.mka *.wma "
     "*.wav *.wv *.aac *.ac3 *.aif *.asf *.mmf *.musx *.pcm *.tta *.voc *.vox *.m4a *.m4r *.mpa "
     "*.ra *.gsm *.mid *.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.m2ts *.mts *.mov "
@@ -270,34 +248,6 @@ const char* const kMediaFilters[] = {
     "All Supported Video Files (*.rm *.rmvb *.3gp *.3g2 *.mpg *.mpeg *.mod *.ts *.dvr-ms *.m2ts "
     "*.mts *.mov *.qt *.dv *.dif *.wmv *.asf *.vfw *.avi *.avs *.amv *.mkv *.mp4 *.flv *.fli *.dat "
     "*.vob *.yuv *.cpk *.trp *.ogm)",
-    "AAC Files (*.aac)",
-    "AC3 Files (*.ac3)",
-    "AIF Files (*.aif)",
-    "AMR Files (*.amr)",
-    "AIX Files (*.aix)",
-    "APE Files (*.ape)",
-    "ASF Files (*.asf)",
-    "FLAC Files (*.flac)",
-    "M4A Files (*.m4a)",
-    "M4R Files (*.m4r)",
-    "MKA Files (*.mka)",
-    "MIDI Files (*.mid)",
-    "MMF Files (*.mmf)",
-    "MUSX Files (*.musx)",
-    "MP3 Files (*.mp3)",
-    "MPA Files (*.mpa)",
-    "MPC Files (*.mpc)",
-    "Netease CloudMusic Files (*.ncm)",
-    "OGG Files (*.ogg)",
-    "PCM Files (*.pcm)",
-    "RA Files (*.ra)",
-    "TTA Files (*.tta)",
-    "VOC Files (*.voc)",
-    "VOX Files (*.vox)",
-    "WAV Files (*.wav)",
-    "WavPack Files (*.wv)",
-    "WMA Files (*.wma)",
-    "All Files (*.*)",
 };
 const char* const kPictureFilters[] = {
     "All Supported Picture Files (*.gfd *.GTimage *.GTpage *.bmp *.dib *.rle *.gif *.ico *.heic "
@@ -352,7 +302,7 @@ QStringList MakeSrcFileFilter(JX_SRC_FILE_KIND kind) {
     case JX_SRC_AUDIO:
       return ToList(kAudioFilters);
     case JX_SRC_MEDIA:
-      return ToList(kMediaFilters);
+      return ToList(kMediaFirstRows) + ToList(kAudioFilters).mid(1);
     case JX_SRC_PICTURE:
       return ToList(kPictureFilters);
     case JX_SRC_TEXT:

@@ -1,6 +1,5 @@
 #include "CCfg.h"
 
-#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "CLocale.h"
 #include "RegistryPath.h"
 
 // theCfg and gpCfg are defined with the library's other process-wide objects (core/Globals.cpp).
@@ -18,48 +18,17 @@ constexpr uint32_t kStringReadLimit = 2048;  // bytes: 1023 UTF-16 characters an
 
 // "%f" in the C locale: six decimals and a "." whatever the process locale says.
 TString<wchar_t, 8> FormatFloat(float value) {
-  char text[400];
-  const auto res = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
-                                 std::chars_format::fixed, 6);
-  *res.ptr = 0;
-  wchar_t wide[400];
-  size_t i = 0;
-  for (; text[i]; ++i) wide[i] = static_cast<unsigned char>(text[i]);
-  wide[i] = 0;
-  return TString<wchar_t, 8>(wide);
+  jxplatform::CLocaleScope cLocale;
+  TString<wchar_t, 8> text;
+  text.Format(L"%f", static_cast<double>(value));
+  return text;
 }
 
-// Reads a number the way the C runtime's text-to-double conversion does in the C locale:
-// leading blanks skipped, an optional sign, the longest decimal or hexadecimal number (or
-// inf/nan) taken, 0 when there is none.
+// The runtime's wide text-to-double conversion in the C locale: leading blanks skipped, the
+// longest number prefix taken, 0 when there is none.
 double ParseDouble(const wchar_t* text) {
-  if (!text) return 0.0;
-  while (*text == L' ' || (*text >= L'\t' && *text <= L'\r')) ++text;
-  std::string s;  // the ASCII run that can hold the number
-  for (const wchar_t* p = text; *p > 0 && *p < 0x80; ++p) s += static_cast<char>(*p);
-  bool negative = false;
-  size_t at = 0;
-  if (at < s.size() && (s[at] == '+' || s[at] == '-')) negative = s[at++] == '-';
-  const char* begin = s.data() + at;
-  const char* end = s.data() + s.size();
-  double value = 0.0;
-  std::from_chars_result res{begin, std::errc::invalid_argument};
-  bool hex = false;
-  if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
-    res = std::from_chars(begin + 2, end, value, std::chars_format::hex);
-    hex = res.ec != std::errc::invalid_argument;
-    if (!hex) value = 0.0;  // "0x" alone reads as the 0 before it
-  }
-  if (!hex) res = std::from_chars(begin, end, value, std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone; the runtime gives HUGE_VAL or 0 by the exponent's sign.
-    const char* e = begin;
-    while (e < res.ptr && *e != (hex ? 'p' : 'e') && *e != (hex ? 'P' : 'E')) ++e;
-    value = (e + 1 < res.ptr && e[1] == '-') ? 0.0 : HUGE_VAL;
-  } else if (res.ec != std::errc()) {
-    value = 0.0;
-  }
-  return negative ? -value : value;
+  jxplatform::CLocaleScope cLocale;
+  return std::wcstod(text, nullptr);
 }
 
 float NarrowToFloat(double d) {

@@ -21,7 +21,7 @@ class JXCORE_EXPORT CCfg {
   virtual void GetAppName(TString<wchar_t, 8>& out);
   virtual bool IsValueExist(const wchar_t* section, const wchar_t* key);
   virtual bool DeleteValue(const wchar_t* section, const wchar_t* key);
-  // Strings are REG_SZ; a value of 2048 bytes or more (1024 characters) reads as missing.
+  // Strings are REG_SZ; a value over 2048 bytes (1024 characters or more) reads as missing.
   virtual TString<wchar_t, 8>& GetString(TString<wchar_t, 8>& out, const wchar_t* section,
                                          const wchar_t* key, const wchar_t* def);
   virtual bool SetString(const wchar_t* section, const wchar_t* key, const wchar_t* text);

@@ -88,8 +88,8 @@ CINIFile::~CINIFile() { CINIFile::Clear(); }
 
 bool CINIFile::Open(const wchar_t* path, QFile* handle) {
   CTXTFile::Close();
+  if (!CTXTFile::Open(path, handle)) return false;  // what was read before stays
   Clear();
-  if (!CTXTFile::Open(path, handle)) return false;
   Parse();
   return true;
 }

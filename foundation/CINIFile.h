@@ -29,7 +29,8 @@ class JXCORE_EXPORT CINIFile : public CTXTFile {
   ~CINIFile() override;
 
   // Reads the file and makes its sections the content (what an earlier Open or WriteString
-  // left is replaced, so reading a changed file again gives its new values).
+  // left is replaced, so reading a changed file again gives its new values). A file that cannot
+  // be read leaves the content as it was.
   bool Open(const wchar_t* path, QFile* handle = nullptr) override;
   // Parses the text (e.g. from the network) and adds its sections to what is there; true.
   bool LoadFromBuffer(const char* text, int64_t length) override;

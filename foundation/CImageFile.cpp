@@ -53,15 +53,9 @@ bool CImageFile::WritePage(int64_t pageOffset, const void* buffer) {
 int32_t CImageFile::GetType() { return m_nType; }
 
 bool CImageFile::OpenMemory(int64_t size, void* buffer, bool flag) {
-  if (size < 0) return false;
-  if (flag) {
-    uint8_t* fresh = new (std::nothrow) uint8_t[size > 0 ? size : 1];
-    if (!fresh) return false;
-    if (m_nFlags & kOwnedBuffer) delete[] m_pBuffer;
-    m_pBuffer = fresh;
-    m_nFlags = (m_nFlags & ~kCallerBuffer) | kOwnedBuffer;
-    return false;
-  }
+  // The flagged form has no defined use: refuse it and leave the store as it is, rather than
+  // swap in a buffer that the store's size and window do not describe.
+  if (size < 0 || flag) return false;
   CImageFile::Close();
   if (buffer) {
     m_pBuffer = static_cast<uint8_t*>(buffer);
@@ -102,8 +96,12 @@ bool CImageFile::Open(const wchar_t* path, QFile* handle) {
     m_pFile = f;
     m_strPath = path;
   } else {
-    m_nFlags |= kWritable;
-    if (!m_pFile && m_pBuffer) return true;  // memory mode: nothing to take
+    if (!m_pFile && m_pBuffer) {  // memory mode: nothing to take
+      m_nFlags |= kWritable;
+      return true;
+    }
+    // Without a file to take the store stays as it is (a read-only file still reopens for
+    // writing when WriteAt needs it).
     if (!handle) return false;
     if (m_pFile != handle) {
       CImageFile::Close();
@@ -268,7 +266,7 @@ bool CImageFile::DeleteRange(int64_t offset, int64_t count) {
   if (offset < 0 || count < 0) return false;
   const bool inFile = m_pFile != nullptr;
   if (inFile) GetSize();
-  if (offset + count > m_nSize) return false;
+  if (offset > m_nSize || count > m_nSize - offset) return false;  // no overflow for huge counts
   const int64_t tail = m_nSize - offset - count;
   bool ok = true;
   if (tail > 0) {

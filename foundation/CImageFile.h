@@ -50,8 +50,7 @@ class JXCORE_EXPORT CImageFile : public CPageImage {
   int32_t GetType() override;
 
   // A buffer and flag false: works on the caller's buffer. No buffer and flag false: an owned,
-  // uninitialised buffer of size bytes. Flag true: an owned buffer is allocated and kept but the
-  // store does not switch to it (false).
+  // uninitialised buffer of size bytes. Flag true: refused (false), the store stays as it was.
   virtual bool OpenMemory(int64_t size, void* buffer, bool flag);
   // Creates or truncates the file for reading and writing, sized to size bytes.
   virtual bool Create(const wchar_t* path, int64_t size);

@@ -12,34 +12,20 @@ namespace {
 inline bool IsHigh(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 inline bool IsLow(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Decodes n UTF-16 units into wide characters appended to out.
-void Decode(const uint16_t* u, size_t n, std::wstring& out) {
-  out.reserve(out.size() + n);
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t c = u[i];
-    if (IsHigh(c) && i + 1 < n && IsLow(u[i + 1])) {
-      out += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      out += static_cast<wchar_t>(c);  // an unpaired surrogate stays as it is
-    }
-  }
-}
-
-wchar_t* DecodeLine(const uint16_t* u, size_t n) {
-  wchar_t* p = new wchar_t[n + 1];  // never more characters than units
+// Decodes n UTF-16 units into out (room for n characters); surrogate pairs become one
+// character, an unpaired surrogate stays as it is. Returns the characters written.
+size_t Decode(const uint16_t* u, size_t n, wchar_t* out) {
   size_t k = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint32_t c = u[i];
     if (IsHigh(c) && i + 1 < n && IsLow(u[i + 1])) {
-      p[k++] = static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00));
+      out[k++] = static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00));
       ++i;
     } else {
-      p[k++] = static_cast<wchar_t>(c);
+      out[k++] = static_cast<wchar_t>(c);
     }
   }
-  p[k] = 0;
-  return p;
+  return k;
 }
 
 // The units of a little-endian byte buffer, copied when they are not aligned for reading.
@@ -67,7 +53,8 @@ std::wstring CUTXTFile::DecodeUtf16(const void* bytes, int64_t length) {
   if (!bytes || length < 2) return out;
   std::vector<uint16_t> copy;
   const size_t n = static_cast<size_t>(length / 2);
-  Decode(Units(bytes, n, copy), n, out);
+  out.resize(n);
+  out.resize(Decode(Units(bytes, n, copy), n, &out[0]));
   return out;
 }
 
@@ -119,7 +106,9 @@ int32_t CUTXTFile::SetText(const void* text, int64_t length) {
   const size_t n = static_cast<size_t>(length / 2);
   const uint16_t* units = Units(text, n, copy);
   jxlines::Split<uint16_t, wchar_t>(units, n, m_szSeparators, [this](const uint16_t* s, size_t k) {
-    m_lstLines.AddTail(DecodeLine(s, k));
+    wchar_t* line = new wchar_t[k + 1];  // never more characters than units
+    line[Decode(s, k, line)] = 0;
+    m_lstLines.AddTail(line);
   });
   return m_lstLines.count;
 }

@@ -308,7 +308,9 @@ int32_t EnumFolderFiles(const wchar_t* path, PFN_ENUM_FOLDER_FILE callback, void
   } else {
     jxplatform::FolderEntry e;
     if (!jxplatform::StatNoFollow(p, e)) return 0;
-    if (!e.isFolder) {
+    // The path the caller names is scanned even through a link (a linked Documents folder);
+    // links met inside are never entered.
+    if (!e.isFolder && !(e.isLink && QFileInfo(p).isDir())) {
       const std::wstring w = p.toStdWString();
       return callback(w.c_str(), GetPathSize(w.c_str()), context) == 0 ? 1 : 0;
     }

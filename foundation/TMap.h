@@ -159,13 +159,7 @@ class TMap {
   // Adds an element; an equal key goes after the existing ones. value may be null or the
   // no-value marker (default-constructed value).
   iterator Insert(const K& key, const V* value = nullptr) {
-    TMapNodeBase* parent = head;
-    bool addLeft = true;
-    for (TMapNodeBase* n = root; n != head;) {
-      parent = n;
-      addLeft = jxmap::KeyLess(key, KeyOf(n), key);
-      n = addLeft ? n->left : n->right;
-    }
+    const auto [parent, addLeft] = PlaceOf(key);
     return InsertAt(addLeft, parent, key, value);
   }
   iterator Insert(const K& key, const V& value) { return Insert(key, &value); }
@@ -173,13 +167,7 @@ class TMap {
   // Adds an element unless the key is present. When it is: with no value given (null or the
   // marker) the existing element is the result, with a value end() (the old value is kept).
   iterator InsertUnique(const K& key, const V* value = nullptr) {
-    TMapNodeBase* parent = head;
-    bool addLeft = true;
-    for (TMapNodeBase* n = root; n != head;) {
-      parent = n;
-      addLeft = jxmap::KeyLess(key, KeyOf(n), key);
-      n = addLeft ? n->left : n->right;
-    }
+    const auto [parent, addLeft] = PlaceOf(key);
     // The in-order predecessor of the insertion place.
     TMapNodeBase* pred = head;
     if (parent != head) {
@@ -243,67 +231,66 @@ class TMap {
     }
   }
 
-  void RotateLeft(TMapNodeBase* x) {
-    TMapNodeBase* y = x->right;
-    x->right = y->left;
-    if (y->left != head) y->left->parent = x;
-    y->parent = x->parent;
-    if (x == root)
-      root = y;
-    else if (x == x->parent->left)
-      x->parent->left = y;
-    else
-      x->parent->right = y;
-    y->left = x;
-    x->parent = y;
-  }
-  void RotateRight(TMapNodeBase* x) {
-    TMapNodeBase* y = x->left;
-    x->left = y->right;
-    if (y->right != head) y->right->parent = x;
-    y->parent = x->parent;
-    if (x == root)
-      root = y;
-    else if (x == x->parent->right)
-      x->parent->right = y;
-    else
-      x->parent->left = y;
-    y->right = x;
-    x->parent = y;
-  }
+  void RotateLeft(TMapNodeBase* x) { Rotate(x, true); }
+  void RotateRight(TMapNodeBase* x) { Rotate(x, false); }
 
   // In-order neighbours; past either end is the head. Next of the head is the first element.
-  static TMapNodeBase* Next(TMapNodeBase* n) {
-    if (!n->isReal) return n->left;  // the head: wrap to the first element
-    if (n->right->isReal) {
-      n = n->right;
-      while (n->left->isReal) n = n->left;
-      return n;
-    }
-    TMapNodeBase* p = n->parent;
-    while (p->isReal && n == p->right) {
-      n = p;
-      p = p->parent;
-    }
-    return p;
-  }
-  static TMapNodeBase* Prev(TMapNodeBase* n) {
-    if (!n->isReal) return n->right;  // the head: the last element
-    if (n->left->isReal) {
-      n = n->left;
-      while (n->right->isReal) n = n->right;
-      return n;
-    }
-    TMapNodeBase* p = n->parent;
-    while (p->isReal && n == p->left) {
-      n = p;
-      p = p->parent;
-    }
-    return p;
-  }
+  static TMapNodeBase* Next(TMapNodeBase* n) { return Step(n, true); }
+  static TMapNodeBase* Prev(TMapNodeBase* n) { return Step(n, false); }
   static const K& KeyOf(const TMapNodeBase* n) { return static_cast<const Node*>(n)->key; }
 
  private:
+  // The two children by side: right when `right`, else left. Mirror cases of the tree
+  // algorithms are written once with the side as a parameter.
+  static TMapNodeBase*& Child(TMapNodeBase* n, bool right) { return right ? n->right : n->left; }
+
+  // Where a new key goes: below parent, as its left child when addLeft. An equal key goes to
+  // the right of the existing ones, so duplicates stay in insertion order.
+  struct Place {
+    TMapNodeBase* parent;
+    bool addLeft;
+  };
+  Place PlaceOf(const K& key) const {
+    Place place{head, true};
+    for (TMapNodeBase* n = root; n != head;) {
+      place.parent = n;
+      place.addLeft = jxmap::KeyLess(key, KeyOf(n), key);
+      n = Child(n, !place.addLeft);
+    }
+    return place;
+  }
+
+  // Lifts x's child on side `right` into x's place (right: a left rotation).
+  void Rotate(TMapNodeBase* x, bool right) {
+    TMapNodeBase* y = Child(x, right);
+    Child(x, right) = Child(y, !right);
+    if (Child(y, !right) != head) Child(y, !right)->parent = x;
+    y->parent = x->parent;
+    if (x == root)
+      root = y;
+    else
+      Child(x->parent, x == x->parent->right) = y;
+    Child(y, !right) = x;
+    x->parent = y;
+  }
+
+  // In-order neighbour: forward for the next, else the previous; past either end is the head,
+  // and from the head forward is the first element, backward the last.
+  static TMapNodeBase* Step(TMapNodeBase* n, bool forward) {
+    if (!n->isReal) return Child(n, !forward);
+    if (Child(n, forward)->isReal) {
+      n = Child(n, forward);
+      while (Child(n, !forward)->isReal) n = Child(n, !forward);
+      return n;
+    }
+    TMapNodeBase* p = n->parent;
+    while (p->isReal && n == Child(p, forward)) {
+      n = p;
+      p = p->parent;
+    }
+    return p;
+  }
+
   static bool IsNoValue(const V* value) {
     return value == nullptr ||
            static_cast<const void*>(value) == static_cast<const void*>(&gTMapNoValue);
@@ -342,40 +329,22 @@ void TMap<K, V>::InsertFixup(TMapNodeBase* z) {
   while (z->parent->colour == kRed) {
     TMapNodeBase* p = z->parent;
     TMapNodeBase* g = p->parent;
-    if (p == g->left) {
-      TMapNodeBase* uncle = g->right;
-      if (uncle->colour == kRed) {
-        p->colour = kBlack;
-        uncle->colour = kBlack;
-        g->colour = kRed;
-        z = g;
-      } else {
-        if (z == p->right) {
-          z = p;
-          RotateLeft(z);
-          p = z->parent;
-        }
-        p->colour = kBlack;
-        g->colour = kRed;
-        RotateRight(g);
-      }
+    const bool side = p == g->right;  // the parent's side below the grandparent
+    TMapNodeBase* uncle = Child(g, !side);
+    if (uncle->colour == kRed) {
+      p->colour = kBlack;
+      uncle->colour = kBlack;
+      g->colour = kRed;
+      z = g;
     } else {
-      TMapNodeBase* uncle = g->left;
-      if (uncle->colour == kRed) {
-        p->colour = kBlack;
-        uncle->colour = kBlack;
-        g->colour = kRed;
-        z = g;
-      } else {
-        if (z == p->left) {
-          z = p;
-          RotateRight(z);
-          p = z->parent;
-        }
-        p->colour = kBlack;
-        g->colour = kRed;
-        RotateLeft(g);
+      if (z == Child(p, !side)) {  // an inner grandchild: make it outer first
+        z = p;
+        Rotate(z, !side);
+        p = z->parent;
       }
+      p->colour = kBlack;
+      g->colour = kRed;
+      Rotate(g, side);
     }
   }
   root->colour = kBlack;
@@ -431,54 +400,31 @@ template <typename K, typename V>
 void TMap<K, V>::EraseFixup(TMapNodeBase* x) {
   while (x != root && x->colour == kBlack) {
     TMapNodeBase* p = x->parent;
-    if (x == p->left) {
-      TMapNodeBase* w = p->right;
-      if (w->colour == kRed) {
-        w->colour = kBlack;
-        p->colour = kRed;
-        RotateLeft(p);
-        w = p->right;
-      }
-      if (w->left->colour == kBlack && w->right->colour == kBlack) {
-        w->colour = kRed;
-        x = p;
-      } else {
-        if (w->right->colour == kBlack) {
-          w->left->colour = kBlack;
-          w->colour = kRed;
-          RotateRight(w);
-          w = p->right;
-        }
-        w->colour = p->colour;
-        p->colour = kBlack;
-        w->right->colour = kBlack;
-        RotateLeft(p);
-        x = root;
-      }
+    // x's side. When x is the shared leaf, its sibling is real (the removed node was black),
+    // so comparing with the left child tells the side.
+    const bool side = x != p->left;
+    TMapNodeBase* w = Child(p, !side);
+    if (w->colour == kRed) {
+      w->colour = kBlack;
+      p->colour = kRed;
+      Rotate(p, !side);
+      w = Child(p, !side);
+    }
+    if (w->left->colour == kBlack && w->right->colour == kBlack) {
+      w->colour = kRed;
+      x = p;
     } else {
-      TMapNodeBase* w = p->left;
-      if (w->colour == kRed) {
-        w->colour = kBlack;
-        p->colour = kRed;
-        RotateRight(p);
-        w = p->left;
-      }
-      if (w->right->colour == kBlack && w->left->colour == kBlack) {
+      if (Child(w, !side)->colour == kBlack) {
+        Child(w, side)->colour = kBlack;
         w->colour = kRed;
-        x = p;
-      } else {
-        if (w->left->colour == kBlack) {
-          w->right->colour = kBlack;
-          w->colour = kRed;
-          RotateLeft(w);
-          w = p->left;
-        }
-        w->colour = p->colour;
-        p->colour = kBlack;
-        w->left->colour = kBlack;
-        RotateRight(p);
-        x = root;
+        Rotate(w, side);
+        w = Child(p, !side);
       }
+      w->colour = p->colour;
+      p->colour = kBlack;
+      Child(w, !side)->colour = kBlack;
+      Rotate(p, !side);
+      x = root;
     }
   }
   x->colour = kBlack;

@@ -85,7 +85,7 @@ class JXCORE_EXPORT TString {
   TString(TString&& other) noexcept;
   virtual ~TString();
 
-  // Slot order of the original: Init, destructor, SetBuffer, Empty.
+  // Virtual slots in this order: Init, destructor, SetBuffer, Empty.
   // Clears the fields without freeing anything (for raw memory).
   virtual void Init();
   // Grows to the next step above size when size exceeds the capacity (else keeps the buffer),

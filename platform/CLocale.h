@@ -5,7 +5,8 @@
 
 namespace jxplatform {
 
-// While alive, the calling thread formats and parses numbers in the C locale.
+// While alive, the calling thread formats and parses numbers in the C locale. Only the
+// numeric category changes: text arguments still convert with the thread's character set.
 class JXCORE_EXPORT CLocaleScope {
  public:
   CLocaleScope();
@@ -15,6 +16,7 @@ class JXCORE_EXPORT CLocaleScope {
 
  private:
   void* m_previous;
+  void* m_numericC;
 };
 
 // strtod in the C locale.

@@ -1,8 +1,10 @@
 #include "WideFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <type_traits>
 #include <vector>
 
 namespace jxplatform {
@@ -123,11 +125,7 @@ void Translate(const C* f, Sink<C>& out, bool wide) {
       else
         argWide = upper ? !wide : wide;
       const bool isString = conv == 's' || conv == 'S';
-      if (wide) {
-        out.Put(argWide ? (isString ? "ls" : "lc") : (isString ? "s" : "c"));
-      } else {
-        out.Put(argWide ? (isString ? "ls" : "lc") : (isString ? "s" : "c"));
-      }
+      out.Put(argWide ? (isString ? "ls" : "lc") : (isString ? "s" : "c"));
       continue;
     }
     switch (size) {
@@ -173,14 +171,24 @@ std::string TranslateNarrowFormat(const char* format) {
   return std::string(sink.Finish());
 }
 
-int FormatWideV(wchar_t* out, size_t count, const wchar_t* format, va_list args) {
-  if (!format || !out || count == 0) return -1;
-  wchar_t stack[512];
-  Sink<wchar_t> sink(stack, 512);
-  Translate(format, sink, true);
-  const wchar_t* translated = sink.Finish();
+namespace {
+
+int RuntimeFormat(wchar_t* out, size_t count, const wchar_t* format, va_list args) {
   // glibc's vswprintf fails (-1) rather than cutting when the text does not fit.
-  const int n = vswprintf(out, count, translated, args);
+  return vswprintf(out, count, format, args);
+}
+
+int RuntimeFormat(char* out, size_t count, const char* format, va_list args) {
+  return vsnprintf(out, count, format, args);
+}
+
+template <typename C>
+int FormatV(C* out, size_t count, const C* format, va_list args) {
+  if (!format || !out || count == 0) return -1;
+  C stack[512];
+  Sink<C> sink(stack, 512);
+  Translate(format, sink, std::is_same_v<C, wchar_t>);
+  const int n = RuntimeFormat(out, count, sink.Finish(), args);
   if (n < 0 || static_cast<size_t>(n) >= count) {
     out[0] = 0;
     return -1;
@@ -188,18 +196,14 @@ int FormatWideV(wchar_t* out, size_t count, const wchar_t* format, va_list args)
   return n;
 }
 
+}  // namespace
+
+int FormatWideV(wchar_t* out, size_t count, const wchar_t* format, va_list args) {
+  return FormatV(out, count, format, args);
+}
+
 int FormatNarrowV(char* out, size_t count, const char* format, va_list args) {
-  if (!format || !out || count == 0) return -1;
-  char stack[512];
-  Sink<char> sink(stack, 512);
-  Translate(format, sink, false);
-  const char* translated = sink.Finish();
-  const int n = vsnprintf(out, count, translated, args);
-  if (n < 0 || static_cast<size_t>(n) >= count) {
-    out[0] = 0;
-    return -1;
-  }
-  return n;
+  return FormatV(out, count, format, args);
 }
 
 bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args) {

@@ -206,7 +206,7 @@ void QTitleBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void QTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
   if (m_buttonType == MIN_MAX_BUTTON) {
-    if (m_pButtonMax->isVisible())
+    if (!m_pButtonMax->isHidden())
       onButtonMaxClicked();
     else
       onButtonRestoreClicked();

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <climits>
 #include <QLayout>
-#include <QPainter>
 #include <QScreen>
 
 #include "private/UiCore.h"
@@ -126,29 +125,11 @@ void ZWDialog::onSetTitle(QString text) {
   if (m_pTitleBar) m_pTitleBar->setText(text);
 }
 
-void ZWDialog::onButtonMinClicked() {
-  if ((windowFlags() & Qt::Tool) == Qt::Tool)
-    hide();
-  else
-    showMinimized();
-}
+void ZWDialog::onButtonMinClicked() { jxui::MinimiseWindow(this); }
 
-void ZWDialog::onButtonRestoreClicked() {
-  if (!m_pTitleBar) return;
-  QPoint pos;
-  QSize size;
-  m_pTitleBar->getRestoreInfo(pos, size);
-  // Nothing was saved yet (restore before any maximise): leave the window as it is.
-  if (!size.isValid()) return;
-  setGeometry(QRect(pos, size));
-}
+void ZWDialog::onButtonRestoreClicked() { jxui::RestoreWindow(this, m_pTitleBar); }
 
-void ZWDialog::onButtonMaxClicked() {
-  if (m_pTitleBar) m_pTitleBar->saveRestoreInfo(pos(), QSize(width(), height()));
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  setGeometry(screen->availableGeometry().adjusted(-3, -3, 3, 3));
-}
+void ZWDialog::onButtonMaxClicked() { jxui::MaximiseWindow(this, m_pTitleBar); }
 
 void ZWDialog::onButtonCloseClicked() { OnClose(); }
 
@@ -180,9 +161,5 @@ void ZWDialog::ToggleExpand() {
 
 void ZWDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  if (!m_bBorder) return;
-  // The thin native border a window manager would draw, painted by the window itself.
-  QPainter painter(this);
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (m_bBorder) jxui::PaintBorder(this);
 }

@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPainter>
 #include <QScreen>
 
 #include "ZWDialog.h"
@@ -87,35 +86,15 @@ void ZWMainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void ZWMainWindow::onButtonMinClicked() {
-  if ((windowFlags() & Qt::Tool) == Qt::Tool)
-    hide();
-  else
-    showMinimized();
-}
+void ZWMainWindow::onButtonMinClicked() { jxui::MinimiseWindow(this); }
 
-void ZWMainWindow::onButtonRestoreClicked() {
-  if (!m_pTitleBar) return;
-  QPoint pos;
-  QSize size;
-  m_pTitleBar->getRestoreInfo(pos, size);
-  if (!size.isValid()) return;  // nothing saved yet
-  setGeometry(QRect(pos, size));
-}
+void ZWMainWindow::onButtonRestoreClicked() { jxui::RestoreWindow(this, m_pTitleBar); }
 
-void ZWMainWindow::onButtonMaxClicked() {
-  if (m_pTitleBar) m_pTitleBar->saveRestoreInfo(pos(), QSize(width(), height()));
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  setGeometry(screen->availableGeometry().adjusted(-3, -3, 3, 3));
-}
+void ZWMainWindow::onButtonMaxClicked() { jxui::MaximiseWindow(this, m_pTitleBar); }
 
 void ZWMainWindow::onButtonCloseClicked() { close(); }
 
 void ZWMainWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
-  if (!m_bBorder) return;
-  QPainter painter(this);
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (m_bBorder) jxui::PaintBorder(this);
 }

@@ -97,9 +97,9 @@ DemoWindow::DemoWindow() {
 
   int i = 0;
   for (const QString& name : m_order) {
-    auto* b = new QPushButton(name);
+    auto* b = new QPushButton;
     b->setObjectName(QStringLiteral("open_") + name);
-    b->setText(property(("label_" + name).toUtf8()).toString());
+    b->setText(m_labels[name]);
     connect(b, &QPushButton::clicked, this, [this, name] { Open(name); });
     grid->addWidget(b, i / 3, i % 3);
     ++i;
@@ -126,7 +126,7 @@ DemoWindow::~DemoWindow() { StopWorker(); }
 void DemoWindow::Add(const QString& name, const QString& label, std::function<void()> action) {
   m_order << name;
   m_actions[name] = std::move(action);
-  setProperty(("label_" + name).toUtf8(), label);
+  m_labels[name] = label;
 }
 
 bool DemoWindow::Open(const QString& name) {

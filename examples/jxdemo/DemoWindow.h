@@ -37,6 +37,7 @@ class DemoWindow : public ZWMainWindow {
 
   QStringList m_order;
   std::map<QString, std::function<void()>> m_actions;
+  std::map<QString, QString> m_labels;  // button texts
   QLabel* m_result = nullptr;
   QComboBox* m_skin = nullptr;
   std::unique_ptr<QDlgWaiting> m_waiting;

@@ -154,8 +154,14 @@ bool ReplaceLineText(TList<Ch*>& list, int32_t line, int32_t column, const Ch* t
   joined.append(old + column + count, len - column - count);
   TListNode* after = Unlink(list, node);
   delete[] old;
-  Split<Ch, Ch>(joined.data(), joined.size(), seps,
-                [&](const Ch* s, size_t n) { InsertBefore(list, after, CopyText(s, n)); });
+  bool any = false;
+  Split<Ch, Ch>(joined.data(), joined.size(), seps, [&](const Ch* s, size_t n) {
+    InsertBefore(list, after, CopyText(s, n));
+    any = true;
+  });
+  // A line whose whole text was replaced by nothing stays as an empty line, so the lines
+  // after it keep their numbers.
+  if (!any) InsertBefore(list, after, CopyText(joined.data(), 0));
   list.cursorIndex = -1;
   list.cursorNode = nullptr;
   return true;

@@ -15,7 +15,6 @@
 #include <libtorrent/torrent_status.hpp>
 #include <libtorrent/write_resume_data.hpp>
 
-#include <QSaveFile>
 #include <QString>
 
 #include <chrono>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "ConsoleText.h"
+#include "QFileLayer.h"
 #include "SessionStatsView.h"
 #include "TorrentListView.h"
 
@@ -63,14 +63,8 @@ bool LoadWholeFile(const std::string& name, std::vector<char>& buffer) {
 
 // Written through a temporary file in the same folder and renamed over the old one.
 bool SaveWholeFile(const std::string& name, const std::vector<char>& buffer) {
-  QSaveFile file(QString::fromUtf8(name.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(buffer.data(), static_cast<qint64>(buffer.size())) !=
-      static_cast<qint64>(buffer.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteWholeFile(QString::fromUtf8(name.c_str()).toStdWString().c_str(), buffer.data(),
+                        static_cast<std::int64_t>(buffer.size()));
 }
 
 std::string HexDigest(const lt::sha1_hash& hash) {

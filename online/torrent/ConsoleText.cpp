@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -102,6 +103,15 @@ std::string FitText(const std::string& text, int maxChars) {
   std::string out = text.substr(0, Utf8Prefix(text, maxChars, &chars));
   if (chars < maxChars) out.append(static_cast<std::size_t>(maxChars - chars), ' ');
   return out;
+}
+
+std::string Format(const char* fmt, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  return buf;
 }
 
 }  // namespace jxconsole

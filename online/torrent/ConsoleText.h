@@ -22,5 +22,7 @@ JXCORE_EXPORT std::string ProgressBar(int progress, int color, const char* capti
 JXCORE_EXPORT std::string SafeConsoleText(const std::string& text);
 // First maxChars characters of UTF-8 text, padded with blanks to maxChars characters.
 JXCORE_EXPORT std::string FitText(const std::string& text, int maxChars);
+// printf-style formatting of one console line (at most 1023 bytes).
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace jxconsole

@@ -39,6 +39,6 @@ void QTorrentDownloader::SetRangeCallback(int range) {
 }
 
 void QTorrentDownloader::ReportErrorMsg(const char* text) {
-  // The engine reports in UTF-8, the local 8-bit encoding here.
-  m_LastError = QString::fromLocal8Bit(text ? text : "");
+  // The engine reports in UTF-8 whatever the host's locale codec is.
+  m_LastError = QString::fromUtf8(text ? text : "");
 }

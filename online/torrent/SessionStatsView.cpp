@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 
 #include "ConsoleText.h"
@@ -13,6 +12,7 @@
 using jxconsole::AddSuffix;
 using jxconsole::ColorText;
 using jxconsole::EscCode;
+using jxconsole::Format;
 using jxconsole::PadNumber;
 
 namespace {
@@ -78,15 +78,6 @@ enum Counter {
   kUtpCloseWait
 };
 
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-  char buf[1024];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  return buf;
-}
 }  // namespace
 
 SessionStatsView::SessionStatsView() {

@@ -5,7 +5,6 @@
 #include <libtorrent/torrent_status.hpp>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +15,7 @@
 using jxconsole::AddSuffix;
 using jxconsole::ColorText;
 using jxconsole::EscCode;
+using jxconsole::Format;
 using jxconsole::PadNumber;
 
 namespace {
@@ -75,16 +75,6 @@ std::string TorrentStateText(const lt::torrent_status& st) {
   char buf[32];
   std::snprintf(buf, sizeof buf, " (%.1f%%)", st.progress_ppm / 10000.0);
   return text + buf;
-}
-
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-  char buf[1024];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  return buf;
 }
 
 std::string Cut(std::string text, int width) {

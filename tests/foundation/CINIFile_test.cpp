@@ -15,11 +15,11 @@
 
 namespace {
 
+using jxtest::FileSizeLimit;
+using jxtest::ReadBytes;
 using jxtest::TempFile;
 using jxtest::W;
-using jxtest::FileSizeLimit;
 using jxtest::WriteBytes;
-using jxtest::ReadBytes;
 
 // The ANSI code page is chosen once, on first use: make it GBK before anything converts.
 const bool kAnsiIsGbk = [] { return setenv("JXCORE_ACP", "936", 1) == 0; }();
@@ -202,6 +202,13 @@ TEST(CINIFile, ReadingAChangedFileAgainGivesTheNewValues) {
 
   CINIFile missing;
   EXPECT_FALSE(missing.Open(W(TempFile("absent.ini")).c_str()));
+
+  // A file that cannot be read (missing, or UTF-16) loses nothing of what was read before.
+  const QString wide = TempFile("wide.ini");
+  WriteBytes(wide, QByteArray("\xFF\xFE[\0A\0]\0", 8));
+  EXPECT_FALSE(ini.Open(W(TempFile("absent.ini")).c_str()));
+  EXPECT_FALSE(ini.Open(W(wide).c_str()));
+  EXPECT_EQ(Get(ini, L"A", L"v"), L"2");
 }
 
 TEST(CINIFile, ShortWriteFailsAndKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,10 +14,10 @@
 
 namespace {
 
+using jxtest::ReadBytes;
 using jxtest::TempFile;
 using jxtest::W;
 using jxtest::WriteBytes;
-using jxtest::ReadBytes;
 
 TEST(CImageFile, MemoryModeReadsWritesAndBounds) {
   char buf[8] = {'a', 'b', 'c', 0, 'x', 'y', 'z', 'w'};
@@ -177,6 +178,7 @@ TEST(CImageFile, DeleteRangeMatchesPythonSlicing) {
   CImageFile store;
   ASSERT_TRUE(store.Open(W(source).c_str()));
   EXPECT_FALSE(store.DeleteRange(3 * MiB - 10, 11));
+  EXPECT_FALSE(store.DeleteRange(10, INT64_MAX));
   EXPECT_EQ(store.GetSize(), 3 * MiB);
 }
 
@@ -188,6 +190,29 @@ TEST(CImageFile, DeleteRangeInMemoryMovesDataKeepsSize) {
   EXPECT_EQ(std::string(buf, 5), "abfgh");
   EXPECT_EQ(store.GetSize(), 8);
   EXPECT_FALSE(store.DeleteRange(6, 3));
+  // A count so large that offset + count would overflow is beyond the end too.
+  EXPECT_FALSE(store.DeleteRange(1, INT64_MAX));
+  EXPECT_FALSE(store.DeleteRange(INT64_MAX, 1));
+  EXPECT_EQ(std::string(buf, 8), std::string("abfghfgh", 8));
+}
+
+// Open without a path and without a file to take fails and leaves the store as it was: a
+// read-only file still reopens for writing when WriteAt needs it.
+TEST(CImageFile, FailedTakeOverKeepsTheStore) {
+  const QString path = TempFile("takeover.bin");
+  WriteBytes(path, "abcdef");
+  CImageFile store;
+  ASSERT_TRUE(store.Open(W(path).c_str()));
+  const uint32_t flags = store.m_nFlags;
+  EXPECT_FALSE(store.Open(nullptr, nullptr));
+  EXPECT_EQ(store.m_nFlags, flags);
+  EXPECT_TRUE(store.WriteAt(0, "X", 1));
+  store.Close();
+  EXPECT_EQ(ReadBytes(path), QByteArray("Xbcdef"));
+
+  CImageFile closed;
+  EXPECT_FALSE(closed.Open(nullptr, nullptr));
+  EXPECT_EQ(closed.m_nFlags, 0u);
 }
 
 int64_t CountingRead(int64_t offset, void* buffer, int64_t count, void* context) {
@@ -206,6 +231,24 @@ TEST(CImageFile, CallbacksReplaceTheWindowAccess) {
   EXPECT_EQ(calls, 1);
   store.SetWriteCallback(nullptr, nullptr);
   EXPECT_EQ(store.CallWrite(0, page, 1), 0);
+}
+
+// The flagged form is refused and never swaps in a buffer smaller than the store's size.
+TEST(CImageFile, FlaggedOpenMemoryLeavesTheStoreAsItWas) {
+  char buf[100];
+  std::memset(buf, 'm', sizeof buf);
+  CImageFile store;
+  ASSERT_TRUE(store.OpenMemory(sizeof buf, buf, false));
+  EXPECT_FALSE(store.OpenMemory(4, nullptr, true));
+  EXPECT_EQ(store.m_pBuffer, reinterpret_cast<uint8_t*>(buf));
+  EXPECT_EQ(store.GetSize(), 100);
+  char out[10] = {};
+  ASSERT_TRUE(store.ReadAt(90, out, 10));
+  EXPECT_EQ(std::string(out, 10), std::string(10, 'm'));
+
+  CImageFile closed;
+  EXPECT_FALSE(closed.OpenMemory(16, nullptr, true));
+  EXPECT_FALSE(closed.IsOpen());
 }
 
 TEST(CImageFile, OwnedMemoryBufferIsFreedByClose) {

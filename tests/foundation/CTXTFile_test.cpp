@@ -16,11 +16,11 @@
 
 namespace {
 
+using jxtest::FileSizeLimit;
+using jxtest::ReadBytes;
 using jxtest::TempFile;
 using jxtest::W;
-using jxtest::FileSizeLimit;
 using jxtest::WriteBytes;
-using jxtest::ReadBytes;
 
 std::vector<std::string> Lines(CTXTFile& f) {
   std::vector<std::string> out;
@@ -143,6 +143,10 @@ TEST(CTXTFile, LineEdits) {
   EXPECT_FALSE(f.ReplaceLineText(1, -1, "x", 1));
   EXPECT_FALSE(f.ReplaceLineText(9, 0, "x", 0));
   EXPECT_EQ(Lines(f)[1], "2EF");
+  // Replacing a whole line with nothing empties it; it does not vanish.
+  EXPECT_TRUE(f.ReplaceLineText(2, 0, "", 3));
+  EXPECT_EQ(Lines(f), (SV{"a1", "2EF", "", "y", "tail"}));
+  EXPECT_TRUE(f.ReplaceLineText(2, 0, "<x>", 0));
 
   TListNode* pos = f.m_lstLines.next;
   f.AddLine(nullptr);
@@ -240,6 +244,15 @@ w('lone.expect', b'\xff\xfe' + lone.encode('utf-16-le', 'surrogatepass'))
   CUTXTFile f;
   ASSERT_TRUE(f.Open(W(dir + "/canon.txt").c_str()));
   EXPECT_EQ(Lines(f)[3], std::wstring(L"\U00020000\U0010FFFF"));
+}
+
+TEST(CUTXTFile, DecodeUtf16JoinsPairsKeepsLoneSurrogatesAndDropsAnOddByte) {
+  // One byte in front, so the units are not aligned in the buffer.
+  const QByteArray bytes = QByteArray(1, 'x') + Utf16(u"a\U0001F600\xD800b", false) + 'z';
+  EXPECT_EQ(CUTXTFile::DecodeUtf16(bytes.constData() + 1, bytes.size() - 1),
+            (std::wstring{L'a', L'\U0001F600', static_cast<wchar_t>(0xD800), L'b'}));
+  EXPECT_EQ(CUTXTFile::DecodeUtf16(bytes.constData(), 1), std::wstring());
+  EXPECT_EQ(CUTXTFile::DecodeUtf16(nullptr, 8), std::wstring());
 }
 
 TEST(CUTXTFile, EmptyListSavesOnlyTheMarkAndEditsWork) {

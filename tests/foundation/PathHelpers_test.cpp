@@ -17,8 +17,8 @@
 
 namespace {
 
-using jxtest::W;
 using jxtest::FileSizeLimit;
+using jxtest::W;
 
 // A fresh folder below the temporary folder for one test.
 QString Fresh(const QString& name) {
@@ -197,6 +197,14 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
     EXPECT_EQ(EnumFolderFiles(W(root).c_str(), Record, &s, true, &stop, false, &cancel), 0);
     EXPECT_EQ(stop, 1);
     EXPECT_TRUE(s.calls.empty());
+  }
+  {  // the named path itself a link to a folder: its files are scanned, not the link as a file
+    Seen s;
+    EXPECT_EQ(EnumFolderFiles(W(root + "/sub/link-out").c_str(), Record, &s, true, nullptr, false,
+                              nullptr),
+              1);
+    ASSERT_EQ(s.calls.size(), 1u);
+    EXPECT_EQ(s.calls[0].first, root + "/sub/link-out/x.txt");
   }
   EXPECT_EQ(EnumFolderFiles(W(root).c_str(), nullptr, nullptr, true, nullptr, false, nullptr), 7);
   EXPECT_EQ(EnumFolderFiles(L"", Record, nullptr, true, nullptr, false, nullptr), 0);

@@ -203,7 +203,8 @@ TEST(TMapRandom, AgreesWithMultimapAndStaysBalanced) {
       }
     } else if (o < 9) {
       auto it = m.Find(k);
-      auto rit = ref.find(k);  // the first of equal keys, as Find
+      auto rit = ref.lower_bound(k);  // the first of equal keys, as Find
+      if (rit != ref.end() && rit->first != k) rit = ref.end();
       ASSERT_EQ(it == m.end(), rit == ref.end());
       if (rit != ref.end()) {
         ASSERT_EQ(it->value, rit->second);

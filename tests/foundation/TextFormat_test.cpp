@@ -178,6 +178,20 @@ TEST(TextFormat, NumbersUseTheCLocale) {
   EXPECT_DOUBLE_EQ(d, 3.25);
 }
 
+// Only the numbers follow the C locale: text arguments still convert with the character set
+// the process runs in.
+TEST(TextFormat, CLocaleKeepsTheCharacterSet) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+  char buf[32] = "";
+  EXPECT_EQ(AppendFormatA(buf, 32, "%S %.1f", L"h\u00e9", 2.5), 7);
+  EXPECT_STREQ(buf, "h\xC3\xA9 2.5");
+  char narrow[16] = {};
+  EXPECT_EQ(ScanFormatW(L"\u4e2d x", L"%S", narrow), 1);
+  EXPECT_STREQ(narrow, "\xE4\xB8\xAD");
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
 TEST(TextFormat, BufferFormatting) {
   char buf[16] = "abc";
   EXPECT_EQ(AppendFormatA(buf, 16, "%d-%s", 42, "x"), 7);

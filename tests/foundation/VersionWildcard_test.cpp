@@ -71,7 +71,7 @@ TEST(MatchWildcard, Table) {
       {L"a;", L"b", false, false},  // one final ";" adds no empty pattern
       {L"a;;", L"b", false, true},  // an empty pattern inside the list matches
       {L";a", L"b", false, true},
-      // Strict where the loose matcher was not: text after the last literal is examined...
+      // Plain wildcard matching: text after the last literal is examined...
       {L"*.c", L"main.cpp", true, false},
       {L"*.c", L"main.c", true, true},
       {L"*x", L"xax", true, true},

@@ -161,10 +161,11 @@ TEST(SelectItem, StartsOnLastEqualItemAndReturnsChoice) {
     }
     TString<wchar_t, 8> selected(c.selected);
     int start = -2;
-    QString title;
+    QString title, windowTitle;
     EndWith("ok", "pbtOK", [&](QWidget* w) {
       start = Child<QComboBox>(w, "cbItems")->currentIndex();
       title = w->findChild<QTitleBar*>()->titleText();
+      windowTitle = w->windowTitle();
       Child<QComboBox>(w, "cbItems")->setCurrentIndex(1);
     });
     EXPECT_EQ(ShowDlgSelectItem(items, selected, L"Pick", HWND(), "Download32.png"), 1);
@@ -172,6 +173,7 @@ TEST(SelectItem, StartsOnLastEqualItemAndReturnsChoice) {
         << c.noCase << " " << QString::fromWCharArray(c.selected).toStdString();
     EXPECT_EQ(W(selected), QStringLiteral("B"));
     EXPECT_EQ(title, QStringLiteral("Pick"));
+    EXPECT_EQ(windowTitle, QStringLiteral("Pick"));  // the taskbar shows it too
   }
 }
 

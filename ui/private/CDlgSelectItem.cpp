@@ -8,12 +8,13 @@
 CDlgSelectItem::CDlgSelectItem(TList<TString<wchar_t, 8>>* items, TString<wchar_t, 8>* selected,
                                const QString& title, const QString& icon, QWidget* parent)
     : ZWDialog(parent), m_pItems(items), m_pSelected(selected), ui(new Ui::CDlgSelectItem) {
+  ui->setupUi(this);
+  KeepFormBelowTitleBar();
+  // After the form, whose own window title would otherwise replace the taskbar text.
   if (m_pTitleBar) {
     m_pTitleBar->setText(title.isEmpty() ? jxui::Tr("Please select") : title);
     m_pTitleBar->setIcon(jxui::AppIconPath());
   }
-  ui->setupUi(this);
-  KeepFormBelowTitleBar();
   ui->pbtOK->setText(jxui::Tr("OK"));
 
   if (!icon.isEmpty()) {

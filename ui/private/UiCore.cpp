@@ -1,5 +1,8 @@
 #include "UiCore.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <string>
 
@@ -8,6 +11,7 @@
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
 #include "NativeWindow.h"
+#include "QTitleBar.h"
 #include "ShellHelpers.h"
 
 namespace jxui {
@@ -45,6 +49,37 @@ bool AddBorderStyle(QWidget* window) {
   const HWND handle = jxplatform::WindowHandle(window);
   JXModifyStyle(handle, 0, kBorder, 0);
   return (JXGetStyle(handle) & kBorder) != 0;
+}
+
+void PaintBorder(QWidget* window) {
+  // The thin native border a window manager would draw, painted by the window itself.
+  QPainter painter(window);
+  painter.setPen(window->palette().color(QPalette::Mid));
+  painter.drawRect(window->rect().adjusted(0, 0, -1, -1));
+}
+
+void MinimiseWindow(QWidget* window) {
+  if ((window->windowFlags() & Qt::Tool) == Qt::Tool)
+    window->hide();
+  else
+    window->showMinimized();
+}
+
+void RestoreWindow(QWidget* window, QTitleBar* bar) {
+  if (!bar) return;
+  QPoint pos;
+  QSize size;
+  bar->getRestoreInfo(pos, size);
+  // Nothing was saved yet (restore before any maximise): leave the window as it is.
+  if (!size.isValid()) return;
+  window->setGeometry(QRect(pos, size));
+}
+
+void MaximiseWindow(QWidget* window, QTitleBar* bar) {
+  if (bar) bar->saveRestoreInfo(window->pos(), window->size());
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  window->setGeometry(screen->availableGeometry().adjusted(-3, -3, 3, 3));
 }
 
 }  // namespace jxui

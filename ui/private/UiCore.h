@@ -32,6 +32,19 @@ namespace jxui {
 // Adds the thin native border style to the widget's window; true when the window now
 // carries it (the frameless windows then paint their 1-pixel border line).
 bool AddBorderStyle(QWidget* window);
+// Paints that 1-pixel border line along the window's edge.
+void PaintBorder(QWidget* window);
+}  // namespace jxui
+
+class QTitleBar;
+namespace jxui {
+// What the frameless windows do for their title bar's Minimise, Restore and Maximise:
+// a tool window hides instead of minimising; Maximise saves the geometry in the bar and
+// fills the primary screen's work area grown by 3 pixels; Restore goes back to the saved
+// geometry (nothing happens before the first Maximise).
+void MinimiseWindow(QWidget* window);
+void RestoreWindow(QWidget* window, QTitleBar* bar);
+void MaximiseWindow(QWidget* window, QTitleBar* bar);
 }  // namespace jxui
 
 namespace jxui {

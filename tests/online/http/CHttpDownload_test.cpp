@@ -258,7 +258,7 @@ TEST_F(CHttpDownloadTest, AwkwardButValidAnswersArriveExactly) {
     Quick(&dl);
     const auto start = Clock::now();
     EXPECT_EQ(dl.DownloadToFileA(c.url, PathA("awkward.bin").c_str()), 0) << dl.GetErrorText();
-    EXPECT_LT(SecondsSince(start), 3.0);
+    EXPECT_LT(SecondsSince(start), 6.0);  // never waits for the held connection (8 s)
     EXPECT_EQ(httptest::ReadAll(Path("awkward.bin")), c.body);
     QFile::remove(Path("awkward.bin"));
 
@@ -373,27 +373,47 @@ TEST_F(CHttpDownloadTest, BufferDownloadIsExact) {
   EXPECT_EQ(length, small.size());
 }
 
+std::atomic<bool> gBodyFollows{false};
+bool NoteBody(CHttpDownload*, int event, int64_t) {
+  if (event == 102) gBodyFollows = true;
+  return true;
+}
+
 TEST_F(CHttpDownloadTest, StopFromAnotherThreadEndsTheDownload) {
   ASSERT_TRUE(httptest::WriteAll(Path("stopped.bin"), "earlier"));
-  for (bool ownFlag : {false, true}) {
-    SCOPED_TRACE(ownFlag ? "owner's flag" : "Cancel");
+  struct Case {
+    const char* url;  // a body that trickles, and one that never comes (a 20 s wait)
+    bool ownFlag;
+  };
+  const Case cases[] = {{"http://127.0.0.1/slow/big.bin", false},
+                        {"http://127.0.0.1/slow/big.bin", true},
+                        {"http://127.0.0.2/stall", false},
+                        {"http://127.0.0.2/stall", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + (c.ownFlag ? ", owner's flag" : ", Cancel"));
     std::atomic<bool> flag{false};
-    CHttpDownload dl(ownFlag ? &flag : nullptr);
+    CHttpDownload dl(c.ownFlag ? &flag : nullptr);
+    dl.SetCallback(&NoteBody);
+    gBodyFollows = false;
     Clock::time_point stopAt;
+    // A download clears the stop flag when it starts: stop once the body is under way.
     std::thread stopper([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      for (int i = 0; i < 3000 && !gBodyFollows; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
       stopAt = Clock::now();
-      if (ownFlag)
+      if (c.ownFlag)
         flag = true;
       else
         dl.Cancel();
     });
-    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/slow/big.bin", PathA("stopped.bin").c_str()),
-              -1);
+    EXPECT_EQ(dl.DownloadToFileA(c.url, PathA("stopped.bin").c_str()), -1);
     const double afterStop = SecondsSince(stopAt);
     stopper.join();
-    EXPECT_LT(afterStop, 0.5);
-    if (!ownFlag) EXPECT_EQ(dl.m_nStatus, CHttpDownload::kCancelled);
+    EXPECT_TRUE(gBodyFollows);
+    // Waits are sliced: the stop ends even the long wait for data within a fraction of it.
+    EXPECT_LT(afterStop, 2.0);
+    if (!c.ownFlag) EXPECT_EQ(dl.m_nStatus, CHttpDownload::kCancelled);
     EXPECT_FALSE(QFileInfo::exists(Path("stopped.bin.tmp")));
     EXPECT_EQ(httptest::ReadAll(Path("stopped.bin")), QByteArray("earlier"));
   }

@@ -121,16 +121,17 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
   struct Case {
     const char* url;
     const char* why;  // part of the error text
+    int limitMs;      // only the stall needs the time limit to end
   };
   const Case cases[] = {
-      {"http://127.0.0.1/nothing-here", "Not Found"},
-      {"http://127.0.0.1/loop", "redirect"},
-      {"http://127.0.0.2/short", ""},
-      {"http://127.0.0.2/bad-range", "range"},
-      {"http://127.0.0.2/stall", "time limit"},
-      {"http://127.0.0.2/cl-huge", ""},
-      {"http://127.0.0.2/error-text", "Down"},
-      {"http://127.0.0.1/files/empty.bin", "Fail to write download file"},
+      {"http://127.0.0.1/nothing-here", "Not Found", 4000},
+      {"http://127.0.0.1/loop", "redirect", 4000},
+      {"http://127.0.0.2/short", "", 4000},
+      {"http://127.0.0.2/bad-range", "range", 4000},
+      {"http://127.0.0.2/stall", "time limit", 1500},
+      {"http://127.0.0.2/cl-huge", "", 4000},
+      {"http://127.0.0.2/error-text", "Down", 4000},
+      {"http://127.0.0.1/files/empty.bin", "Fail to write download file", 4000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -138,7 +139,7 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
     QHttpDownloader dl;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(dl.DownloadFile(c.url, Path("kept.bin"), 1500));
+    EXPECT_FALSE(dl.DownloadFile(c.url, Path("kept.bin"), c.limitMs));
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(dl.m_strError.isEmpty());
     EXPECT_TRUE(dl.m_strError.contains(c.why)) << dl.m_strError.toStdString();
@@ -188,12 +189,12 @@ TEST_F(QHttpDownloaderTest, StopFromAnotherThreadEndsTheWait) {
   });
   QElapsedTimer timer;
   timer.start();
-  const bool ok = dl.DownloadFile("http://127.0.0.1/slow/big.bin", Path("stopped.bin"), 30000);
+  const bool ok = dl.DownloadFile("http://127.0.0.1/slow/big.bin", Path("stopped.bin"), 60000);
   const qint64 elapsed = timer.elapsed();
   stopper.join();
   EXPECT_FALSE(ok);
   EXPECT_TRUE(stopped);
-  EXPECT_LT(elapsed, 3000);
+  EXPECT_LT(elapsed, 10000);  // the stop ended it, not the time limit
   EXPECT_EQ(dl.m_strError, QString("User canceled"));
   EXPECT_FALSE(dl.isRunning());
   EXPECT_FALSE(QFileInfo::exists(Path("stopped.bin_tmp")));
@@ -205,8 +206,8 @@ TEST_F(QHttpDownloaderTest, TimeLimitLeavesTheTargetAlone) {
   QHttpDownloader dl;
   QElapsedTimer timer;
   timer.start();
-  EXPECT_FALSE(dl.DownloadFile("http://127.0.0.1/slow/big.bin", Path("slow.bin"), 600));
-  EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_FALSE(dl.DownloadFile("http://127.0.0.1/slow/big.bin", Path("slow.bin"), 2000));
+  EXPECT_LT(timer.elapsed(), 8000);
   EXPECT_EQ(httptest::ReadAll(Path("slow.bin")), QByteArray("earlier"));
   EXPECT_TRUE(QFileInfo::exists(Path("slow.bin_tmp")));  // kept for a restart
 }

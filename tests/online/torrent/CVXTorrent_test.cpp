@@ -240,7 +240,7 @@ TEST_F(TorrentEngineTest, StopDuringDownloadReturnsFalseQuickly) {
   t.m_Stop = true;
   ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_FALSE(run.get());
-  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_LT(timer.elapsed(), 2000) << "the stop took " << timer.elapsed() << " ms";
   EXPECT_TRUE(t.m_Stop) << "the engine must not lower its owner's flag";
   // The stop sequence still wrote the partial state.
   EXPECT_EQ(QDir(folder + "/.resume").entryList({"*.resume"}, QDir::Files).size(), 1);
@@ -307,7 +307,7 @@ TEST_F(TorrentEngineTest, DamagedOrForeignStateFilesAreNotTrusted) {
   // A complete web-seed download gives a valid resume file of one torrent ...
   const QString first = Root() + "/foreign-src";
   RecordingTorrent t;
-  ASSERT_TRUE(Download(t, Root() + "/web.torrent", first)) << t.lastError;
+  ASSERT_TRUE(DownloadWithin(t, Root() + "/web.torrent", first, 30)) << t.lastError;
   const QByteArray webHash = InfoHashHex(ReadAll(Root() + "/web.torrent"));
   const QByteArray otherHash = InfoHashHex(ReadAll(Root() + "/dotdot.torrent"));
   const QByteArray complete = ReadAll(first + "/.resume/" + webHash + ".resume");
@@ -337,7 +337,7 @@ TEST_F(TorrentEngineTest, DamagedOrForeignStateFilesAreNotTrusted) {
       st.write(c.state);
     }
     RecordingTorrent run;
-    ASSERT_TRUE(Download(run, Root() + "/dotdot.torrent", folder)) << run.lastError;
+    ASSERT_TRUE(DownloadWithin(run, Root() + "/dotdot.torrent", folder, 30)) << run.lastError;
     // The run's own torrent was downloaded, not the one the foreign file describes.
     EXPECT_FALSE(QFileInfo::exists(folder + "/web.bin"));
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -355,11 +355,14 @@ TEST_F(TorrentEngineTest, SecondConcurrentRunIsRefused) {
   RecordingTorrent first;
   std::future<bool> run = std::async(
       std::launch::async, [&] { return Download(first, Root() + "/slow.torrent", folder); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The first run is surely under way once its loop reports progress.
+  for (int i = 0; i < 300 && first.progressCalls == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(first.progressCalls, 0);
   RecordingTorrent second;
   QElapsedTimer timer;
   timer.start();
-  EXPECT_FALSE(Download(second, Root() + "/web.torrent", Root() + "/concurrent2"));
+  EXPECT_FALSE(DownloadWithin(second, Root() + "/web.torrent", Root() + "/concurrent2", 30));
   EXPECT_LT(timer.elapsed(), 1000);
   EXPECT_FALSE(second.lastError.empty());
   first.m_Stop = true;

@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QThread>
 #include <QVariant>
 
@@ -103,6 +105,12 @@ TEST(TorrentAdapters, RangeAndErrorText) {
   q.ReportErrorMsg("caf\xc3\xa9 failed");
   EXPECT_EQ(q.LastError(), QString::fromUtf8("caf\xc3\xa9 failed"));
   EXPECT_EQ(fail.count(), 0);
+  // The engine's texts are UTF-8 also when the host's locale codec is another one.
+  QTextCodec* localeCodec = QTextCodec::codecForLocale();
+  QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+  q.ReportErrorMsg("caf\xc3\xa9 failed");
+  QTextCodec::setCodecForLocale(localeCodec);
+  EXPECT_EQ(q.LastError(), QString::fromUtf8("caf\xc3\xa9 failed"));
 
   FakeUpdateDialog dialog;
   std::atomic<bool> stop{false};
@@ -187,8 +195,13 @@ TEST_F(AdapterRunTest, FinishedRunEndsWithDownloadCompleted) {
   const std::wstring folder = (m_Dir.path() + "/out").toStdWString();
   std::future<bool> run = std::async(
       std::launch::async, [&] { return q.DownloadTorrent(source.c_str(), folder.c_str()); });
-  while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+  // A hanging run is stopped after a generous minute and then fails below.
+  QElapsedTimer watchdog;
+  watchdog.start();
+  while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
     QCoreApplication::processEvents();
+    if (watchdog.elapsed() > 60000) q.m_Stop = true;
+  }
   QCoreApplication::processEvents();
   ASSERT_TRUE(run.get()) << q.LastError().toStdString();
   EXPECT_EQ(got.ranges, 1);

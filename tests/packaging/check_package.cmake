@@ -1,0 +1,64 @@
+# Run by ctest with cmake -P: install, build the consumer against the installed package, run it.
+foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR)
+  if(NOT ${v})
+    message(FATAL_ERROR "${v} is not set")
+  endif()
+endforeach()
+
+set(prefix ${JXPKG_WORK_DIR}/prefix)
+set(cbuild ${JXPKG_WORK_DIR}/consumer-build)
+set(home ${JXPKG_WORK_DIR}/home)
+file(REMOVE_RECURSE ${JXPKG_WORK_DIR})
+file(MAKE_DIRECTORY ${home})
+
+function(jxpkg_run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  message(STATUS "${what}: ok")
+  if(JXPKG_SHOW_OUTPUT)
+    message("${out}${err}")
+  endif()
+endfunction()
+
+jxpkg_run("install" ${JXPKG_CMAKE} --install ${JXPKG_BUILD_DIR} --prefix ${prefix})
+
+# No header below a private/ folder may be installed, and no installed header may name one.
+file(GLOB_RECURSE installed RELATIVE ${prefix}/include ${prefix}/include/*)
+foreach(h IN LISTS installed)
+  if(h MATCHES "(^|/)private/")
+    message(FATAL_ERROR "private header installed: ${h}")
+  endif()
+  file(STRINGS ${prefix}/include/${h} private_includes REGEX "#[ \t]*include[ \t]*[\"<][^\">]*private/")
+  if(private_includes)
+    message(FATAL_ERROR "installed header ${h} includes a private header: ${private_includes}")
+  endif()
+endforeach()
+if(NOT EXISTS ${prefix}/include/JXCore/JXCore.h OR NOT EXISTS ${prefix}/include/JXCore/jxcore_export.h)
+  message(FATAL_ERROR "JXCore.h or jxcore_export.h is not installed")
+endif()
+
+set(config_args -S ${JXPKG_CONSUMER_DIR} -B ${cbuild} -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+if(JXPKG_BUILD_TYPE)
+  list(APPEND config_args -DCMAKE_BUILD_TYPE=${JXPKG_BUILD_TYPE})
+endif()
+if(JXPKG_CXX_COMPILER)
+  list(APPEND config_args -DCMAKE_CXX_COMPILER=${JXPKG_CXX_COMPILER})
+endif()
+if(JXPKG_EXTRA_FLAGS)
+  list(APPEND config_args "-DCMAKE_CXX_FLAGS=${JXPKG_EXTRA_FLAGS}"
+       "-DCMAKE_EXE_LINKER_FLAGS=${JXPKG_EXTRA_FLAGS}")
+endif()
+jxpkg_run("configure consumer" ${JXPKG_CMAKE} ${config_args})
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+jxpkg_run("build consumer" ${JXPKG_CMAKE} --build ${cbuild} -j ${cores})
+
+set(JXPKG_SHOW_OUTPUT ON)
+# The consumer checks that it runs on the installed library, not the build tree's.
+jxpkg_run("run consumer" ${JXPKG_CMAKE} -E env
+  HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+  XDG_CACHE_HOME=${home}/cache TMPDIR=${home} JXCORE_REGISTRY=${home}/registry.sqlite3
+  QT_QPA_PLATFORM=offscreen
+  ${cbuild}/jxcore_consumer ${prefix})

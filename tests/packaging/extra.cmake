@@ -1,0 +1,16 @@
+# The install and the package config: install this build into a temporary prefix, then configure,
+# build and run a small host project that finds the library with find_package(JXCore) only.
+add_test(NAME packaging_InstallConsumer
+  COMMAND ${CMAKE_COMMAND}
+    -DJXPKG_CMAKE=${CMAKE_COMMAND}
+    -DJXPKG_BUILD_DIR=${CMAKE_BINARY_DIR}
+    -DJXPKG_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/packaging-check
+    -DJXPKG_CONSUMER_DIR=${CMAKE_CURRENT_LIST_DIR}/consumer
+    -DJXPKG_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DJXPKG_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    "-DJXPKG_EXTRA_FLAGS=$<$<CONFIG:Sanitize>:-fsanitize=address,undefined>"
+    -P ${CMAKE_CURRENT_LIST_DIR}/check_package.cmake)
+set_tests_properties(packaging_InstallConsumer PROPERTIES
+  TIMEOUT 900
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  RUN_SERIAL TRUE)
