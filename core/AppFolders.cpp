@@ -110,7 +110,8 @@ void DefaultFolder(wchar_t* buffer, GF_FOLDER_TYPE type) {
       break;
     }
     case GF_FOLDER_SHOWS: {
-      // Built on a drive root on the original platform; here below the user's Pictures.
+      // Windows puts it on the fixed drive with the most free space; here it goes below the
+      // user's Pictures.
       QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
       if (pictures.isEmpty()) pictures = QDir::homePath();
       const QString name = SafeComponent(Q(gMultiLanguage.TranslateString(L"Glimmora Shows")));

@@ -9,9 +9,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cwchar>
-#include <string>
 #include <vector>
 
 #include "CCfg.h"
@@ -69,32 +67,9 @@ CJXCore::CJXCore() {
 
 CJXCore::CJXCore(const CJXCore& other) = default;
 
-CJXCore& CJXCore::operator=(const CJXCore& other) {
-  if (this == &other) return *this;
-  m_IconCache.RemoveAll();
-  m_PixmapCache.RemoveAll();
-  m_ImageCache.RemoveAll();
-  m_IconCache = other.m_IconCache;
-  m_PixmapCache = other.m_PixmapCache;
-  m_ImageCache = other.m_ImageCache;
-  m_pMainWidget = other.m_pMainWidget;
-  m_Version = other.m_Version;
-  m_LastOpenFolder = other.m_LastOpenFolder;
-  m_qLastOpenFolder = other.m_qLastOpenFolder;
-  m_ModuleFolder = other.m_ModuleFolder;
-  for (int i = 0; i < JX_GF_FOLDER_COUNT; ++i) m_GFFolder[i] = other.m_GFFolder[i];
-  m_qAppIcon = other.m_qAppIcon;
-  m_qAppNameTr = other.m_qAppNameTr;
-  m_AppNameTr = other.m_AppNameTr;
-  m_qAppName = other.m_qAppName;
-  m_AppName = other.m_AppName;
-  m_VideoText = other.m_VideoText;
-  m_AudioText = other.m_AudioText;
-  m_qVideoText = other.m_qVideoText;
-  m_qAudioText = other.m_qAudioText;
-  m_pTagPixmaps = other.m_pTagPixmaps;
-  return *this;
-}
+// Member by member: each cache empties itself before it takes the other's entries, and the tag
+// pictures are shared.
+CJXCore& CJXCore::operator=(const CJXCore& other) = default;
 
 CJXCore::~CJXCore() {
   m_IconCache.RemoveAll();

@@ -103,7 +103,11 @@ bool CLangLib::ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& li
   for (size_t i = 0; i < text.size(); ++i) {
     const wchar_t c = text[i];
     if (c == L'\r' || c == L'\n') {
-      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      // "\r\r\n" (CR LF written once more in text mode) is one line end too.
+      if (c == L'\r') {
+        while (i + 1 < text.size() && text[i + 1] == L'\r') ++i;
+        if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      }
       lines.push_back(line);
       line.clear();
       lineOpen = false;

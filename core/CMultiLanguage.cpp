@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
-#include <cstring>
 #include <cwchar>
 
 #include "CCfg.h"
@@ -22,10 +21,8 @@ const wchar_t kEnglish[] = L"English";
 
 QString ToQ(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
 
-// Names that need no translation file: every text stays English.
-bool IsEnglishName(const CIStrW& name) {
-  return name.IsEmpty() || name == kAuto || name == kEnglish;
-}
+// "Auto" that matched no listed language, and an empty choice: every text stays English.
+bool IsUntranslated(const CIStrW& name) { return name.IsEmpty() || name == kAuto; }
 
 }  // namespace
 
@@ -115,16 +112,20 @@ void CMultiLanguage::GetLanguage() {
 }
 
 bool CMultiLanguage::LoadLanguage() {
-  if (IsEnglishName(m_EffectiveName)) {
+  if (IsUntranslated(m_EffectiveName)) {
     m_LangLib.ClearTranslations();
     return true;
   }
   if (!IsValidLanguageName(m_EffectiveName.c_str())) return false;
   const TString<wchar_t, 8> folder = GetLanguageFolder();
-  if (folder.IsEmpty()) return false;
-  const TString<wchar_t, 8> file = FindLanguageFile(folder.c_str(), m_EffectiveName.c_str());
-  if (file.IsEmpty()) return false;
-  return m_LangLib.LoadLangFile(file.c_str());
+  const TString<wchar_t, 8> file = folder.IsEmpty()
+                                       ? TString<wchar_t, 8>()
+                                       : FindLanguageFile(folder.c_str(), m_EffectiveName.c_str());
+  if (!file.IsEmpty() && m_LangLib.LoadLangFile(file.c_str())) return true;
+  // English is the texts' own language and needs no file; any other language does.
+  if (!(m_EffectiveName == kEnglish)) return false;
+  m_LangLib.ClearTranslations();
+  return true;
 }
 
 bool CMultiLanguage::SelectLanguage(const wchar_t* name) {

@@ -24,9 +24,10 @@ class JXCORE_EXPORT CMultiLanguage {
   void Init();
   // Reads the setting (default "Auto") and resolves "Auto" from the system's language.
   void GetLanguage();
-  // Loads the translation file of the effective name. "Auto" (unresolved), "English" and an
-  // empty name need no file: the table is emptied and the result is true. Otherwise false when
-  // the name is not a bare file name or its file cannot be read; the table then stays as it was.
+  // Loads the translation file of the effective name. "Auto" (unresolved) and an empty name
+  // need no file, nor does "English" when the folder holds no readable one: the table is emptied
+  // and the result is true. Otherwise false when the name is not a bare file name or its file
+  // cannot be read; the table then stays as it was.
   bool LoadLanguage();
   // Stores a new choice and switches to it at once (then CJXCore::OnChangeLanguage). A name
   // that is not a bare file name, or whose file cannot be read, is refused: the previous

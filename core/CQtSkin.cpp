@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QStyle>
-#include <QStyleFactory>
-#include <cstring>
 
 #include "CCfg.h"
 #include "CJXCore.h"

@@ -50,6 +50,8 @@ bool CLogFile<T>::OpenLog(const wchar_t* path) {
   m_bConsole = 0;
   m_nUsed = 0;
   if (m_pBuf && m_nBufSize > 0) m_pBuf[0] = 0;
+  // The counter restarts at 0; running timers move with it so they keep their intervals.
+  for (auto& timer : m_mapTimers) timer.value -= m_nTicks;
   m_nTicks = 0;
   return Create(path, 0);
 }

@@ -42,23 +42,8 @@ bool StartsWithBom(const void* bytes, int64_t length) {
   return length >= 2 && b[0] == 0xFF && b[1] == 0xFE;
 }
 
-}  // namespace
-
-CUTXTFile::CUTXTFile() { std::wcscpy(m_szSeparators, L"\r\n"); }
-
-CUTXTFile::~CUTXTFile() { CUTXTFile::Close(); }
-
-std::wstring CUTXTFile::DecodeUtf16(const void* bytes, int64_t length) {
-  std::wstring out;
-  if (!bytes || length < 2) return out;
-  std::vector<uint16_t> copy;
-  const size_t n = static_cast<size_t>(length / 2);
-  out.resize(n);
-  out.resize(Decode(Units(bytes, n, copy), n, &out[0]));
-  return out;
-}
-
-void CUTXTFile::AppendUtf16(std::string& out, const wchar_t* text, size_t n) {
+// Appends wide text as UTF-16 little-endian bytes (characters beyond the BMP as pairs).
+void AppendUtf16(std::string& out, const wchar_t* text, size_t n) {
   auto put = [&out](uint32_t u) {
     out += static_cast<char>(u & 0xFF);
     out += static_cast<char>((u >> 8) & 0xFF);
@@ -73,6 +58,12 @@ void CUTXTFile::AppendUtf16(std::string& out, const wchar_t* text, size_t n) {
     }
   }
 }
+
+}  // namespace
+
+CUTXTFile::CUTXTFile() { std::wcscpy(m_szSeparators, L"\r\n"); }
+
+CUTXTFile::~CUTXTFile() { CUTXTFile::Close(); }
 
 bool CUTXTFile::Open(const wchar_t* path, QFile* handle) {
   if (!CImageFile::Open(path, handle)) return false;

@@ -4,7 +4,6 @@
 // the BMP are one wide character in a line and a surrogate pair in the file; an unpaired
 // surrogate unit is kept as it stands, so reading and saving keeps such files byte for byte.
 #include <cstdint>
-#include <string>
 
 #include "CImageFile.h"
 #include "TList.h"
@@ -38,8 +37,4 @@ class JXCORE_EXPORT CUTXTFile : public CImageFile {
 
   wchar_t m_szSeparators[128];
   TList<wchar_t*> m_lstLines;  // owned, zero-terminated copies without line ends
-
-  // Helpers for UTF-16 little-endian bytes.
-  static std::wstring DecodeUtf16(const void* bytes, int64_t length);
-  static void AppendUtf16(std::string& out, const wchar_t* text, size_t n);
 };

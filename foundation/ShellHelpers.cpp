@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "PathHelpers.h"
+#include "QFileLayer.h"
 #include "Shell.h"
 #include "private/MD5.h"
 
@@ -45,12 +45,6 @@ namespace {
 
 constexpr int kThumbWidth = 128;
 constexpr int kThumbHeight = 96;
-
-QString ToQ(const wchar_t* path) {
-  QString p = QString::fromWCharArray(path ? path : L"");
-  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return p;
-}
 
 // The text before the last separator, with the separators directly before it stepped over.
 QString ParentText(const QString& path) {
@@ -119,7 +113,7 @@ bool ModifyStyle(HWND window, int which, uint32_t remove, uint32_t add) {
 }  // namespace
 
 bool OpenFolderAndSelectFile(const wchar_t* path) {
-  const QString p = ToQ(path);
+  const QString p = WidePathToQString(path);
   if (p.isEmpty()) return false;
   const QFileInfo info(p);
   if (info.isDir()) return jxplatform::ShellOpenPath(p);
@@ -155,8 +149,8 @@ TString<wchar_t, 8> GetKnownFolder(const GUID& id) {
   return TString<wchar_t, 8>(L"");
 }
 
-bool GetShellThumbImage(const wchar_t* path, QImage& image, uint32_t* width, uint32_t* height) {
-  const QFileInfo file(ToQ(path));
+bool GetShellThumbHBitmap(const wchar_t* path, QImage& image, uint32_t* width, uint32_t* height) {
+  const QFileInfo file(WidePathToQString(path));
   if (!file.isFile()) return false;
   QImage thumb = CachedThumbnail(file);
   if (thumb.isNull()) thumb = ScaledPicture(file.absoluteFilePath());
@@ -171,7 +165,7 @@ bool GetShellThumbImage(const wchar_t* path, QImage& image, uint32_t* width, uin
 
 bool GetFileShellThumbQPixmap(const wchar_t* path, QPixmap& pixmap) {
   QImage image;
-  if (!GetShellThumbImage(path, image, nullptr, nullptr)) return false;
+  if (!GetShellThumbHBitmap(path, image, nullptr, nullptr)) return false;
   // Like the bitmap it stands in for: no alpha channel.
   QPixmap converted = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
   if (converted.isNull()) return false;

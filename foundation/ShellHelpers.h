@@ -44,9 +44,10 @@ JXCORE_EXPORT TString<wchar_t, 8> GetKnownFolder(const GUID& folderId);
 JXCORE_EXPORT QPixmap* GetFileShellThumbQPixmap(const wchar_t* path);
 // The same into pixmap; true on success, the pixmap unchanged otherwise.
 JXCORE_EXPORT bool GetFileShellThumbQPixmap(const wchar_t* path, QPixmap& pixmap);
-// The thumbnail as an image; width and height receive the requested size (128 and 96).
-JXCORE_EXPORT bool GetShellThumbImage(const wchar_t* path, QImage& image, uint32_t* width,
-                                      uint32_t* height);
+// The thumbnail as an image (the bitmap of the pixmap overloads); width and height receive the
+// requested size (128 and 96).
+JXCORE_EXPORT bool GetShellThumbHBitmap(const wchar_t* path, QImage& image, uint32_t* width,
+                                        uint32_t* height);
 
 // Window-style bits, kept in a record per window: new = (old & ~remove) | add. False when that
 // changes nothing. The bits have no effect on this windowing system; flags are accepted and

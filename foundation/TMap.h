@@ -255,7 +255,7 @@ class TMap {
     for (TMapNodeBase* n = root; n != head;) {
       place.parent = n;
       place.addLeft = jxmap::KeyLess(key, KeyOf(n), key);
-      n = Child(n, !place.addLeft);
+      n = place.addLeft ? n->left : n->right;
     }
     return place;
   }

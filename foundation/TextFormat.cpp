@@ -29,6 +29,16 @@ int32_t ClampToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
+// Whole numbers of seconds or milliseconds from a double: NaN gives 0 and values beyond 2^62
+// saturate, so a huge float never wraps into a negative count.
+int64_t SaturateToInt64(double v) {
+  constexpr double kLimit = 4611686018427387904.0;  // 2^62
+  if (std::isnan(v)) return 0;
+  if (v >= kLimit) return static_cast<int64_t>(kLimit);
+  if (v <= -kLimit) return -static_cast<int64_t>(kLimit);
+  return static_cast<int64_t>(v);
+}
+
 // Copies text into out when it fits with its terminator; otherwise leaves an empty text.
 int CopyIfFits(const std::wstring& text, wchar_t* out, int32_t size) {
   if (!out || size <= 0) return 0;
@@ -225,7 +235,7 @@ void FormatSizeText(int64_t bytes, wchar_t* out, int32_t size, bool exact) {
 
 void SplitSeconds(float seconds, int* hours, int* minutes, float* secs) {
   const double s = static_cast<double>(seconds);
-  const int64_t t = std::isfinite(s) ? static_cast<int64_t>(std::trunc(s)) : 0;
+  const int64_t t = std::isfinite(s) ? SaturateToInt64(std::trunc(s)) : 0;
   if (hours) *hours = ClampToInt32(t / 3600);
   if (minutes) *minutes = static_cast<int>((t / 60) % 60);
   if (secs) *secs = static_cast<float>(static_cast<double>(t % 60) + (s - std::trunc(s)));
@@ -237,11 +247,11 @@ int SecondsToText(float seconds, wchar_t* out, int32_t size, bool wholeSeconds, 
   std::wstring text;
   // Round first, then split, so a rounded-up 60 carries into the minutes.
   if (wholeSeconds) {
-    const HMS t = SplitWhole(static_cast<int64_t>(std::nearbyint(s)));
+    const HMS t = SplitWhole(SaturateToInt64(std::nearbyint(s)));
     text = FormatW(L"%s%02lld%c%02d%c%02d", t.negative ? L"-" : L"",
                    static_cast<long long>(t.hours), separator, t.minutes, separator, t.seconds);
   } else {
-    const int64_t ms = static_cast<int64_t>(std::nearbyint(s * 1000.0));
+    const int64_t ms = SaturateToInt64(std::nearbyint(s * 1000.0));
     const HMS t = SplitWhole(ms / 1000);
     const int frac = static_cast<int>((ms < 0 ? -ms : ms) % 1000);
     text =
@@ -285,7 +295,7 @@ QString SecondToHMSStr(float seconds) {
 
 QString SecondToLenStr(float seconds) {
   const double s = std::isfinite(seconds) ? static_cast<double>(seconds) : 0.0;
-  const HMS t = SplitWhole(static_cast<int64_t>(std::nearbyint(s)));
+  const HMS t = SplitWhole(SaturateToInt64(std::nearbyint(s)));
   const char* sign = t.negative ? "-" : "";
   if (t.hours)
     return FormatQ("%s%02lld:%02d:%02d", sign, static_cast<long long>(t.hours), t.minutes,
@@ -308,7 +318,7 @@ QString MSToMPStr(int32_t milliseconds, bool showFractions) {
                      t.seconds, frac);
     return FormatQ("%s%02d:%02d.%02d", sign, t.minutes, t.seconds, frac);
   }
-  const HMS t = SplitWhole(static_cast<int64_t>(std::nearbyint(static_cast<double>(a) / 1000.0)));
+  const HMS t = SplitWhole(SaturateToInt64(std::nearbyint(static_cast<double>(a) / 1000.0)));
   if (t.hours)
     return FormatQ("%s%lld:%02d:%02d", sign, static_cast<long long>(t.hours), t.minutes, t.seconds);
   return FormatQ("%s%02d:%02d", sign, t.minutes, t.seconds);

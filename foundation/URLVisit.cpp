@@ -43,7 +43,7 @@ class VisitThread : public QThread {
     if (!receiver) return;  // the thread has stopped (the library is unloading)
     ++m_pending;
     if (!QMetaObject::invokeMethod(
-            receiver, [this, url] { Start(url); }, Qt::QueuedConnection))
+            receiver, [this, url] { VisitURLThread(url); }, Qt::QueuedConnection))
       --m_pending;
   }
 
@@ -66,7 +66,7 @@ class VisitThread : public QThread {
   void run() override {
     QObject receiver;
     QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);  // direct access, like the original visit
+    nam.setProxy(QNetworkProxy::NoProxy);  // visits go direct, never through a proxy
     m_nam = &nam;
     m_receiver = &receiver;
     m_ready.release();
@@ -82,7 +82,8 @@ class VisitThread : public QThread {
   }
 
  private:
-  void Start(const QString& url) {
+  // One visit, on the visit thread; url is the thread's own copy of the address.
+  void VisitURLThread(const QString& url) {
     const QUrl address(url);
     if (!address.isValid() || address.scheme().isEmpty()) {
       --m_pending;

@@ -12,14 +12,9 @@
 #include <quazip/unzip.h>
 
 #include "CodePage.h"
+#include "QFileLayer.h"
 
 namespace {
-
-QString ToFsPath(const wchar_t* path) {
-  QString p = QString::fromWCharArray(path ? path : L"");
-  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return p;
-}
 
 // The entry's path below the target, or false for a name that would leave it.
 bool SafeEntryPath(QString name, QString* relative, bool* isFolder) {
@@ -96,8 +91,8 @@ bool Merge(const QString& staged, const QString& dest) {
 }  // namespace
 
 bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes) {
-  const QString archive = ToFsPath(zipPath);
-  const QString target = ToFsPath(folder);
+  const QString archive = WidePathToQString(zipPath);
+  const QString target = WidePathToQString(folder);
   if (archive.isEmpty() || target.isEmpty()) return false;
 
   QuaZip zip(archive);

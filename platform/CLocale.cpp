@@ -1,17 +1,10 @@
 #include "CLocale.h"
 
-#include <clocale>
-#include <cstdlib>
 #include <locale.h>
 
 namespace jxplatform {
 
 namespace {
-locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
-
 // The thread's current locale with "C" numerics (null when it cannot be made).
 locale_t NumericC() {
   const locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));
@@ -31,7 +24,5 @@ CLocaleScope::~CLocaleScope() {
   uselocale(static_cast<locale_t>(m_previous));
   freelocale(static_cast<locale_t>(m_numericC));
 }
-
-double StrToDoubleC(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
 
 }  // namespace jxplatform

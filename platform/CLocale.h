@@ -19,7 +19,4 @@ class JXCORE_EXPORT CLocaleScope {
   void* m_numericC;
 };
 
-// strtod in the C locale.
-JXCORE_EXPORT double StrToDoubleC(const char* text, char** end);
-
 }  // namespace jxplatform

@@ -225,13 +225,4 @@ bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args) {
   return ok;
 }
 
-std::wstring FormatWide(const wchar_t* format, ...) {
-  std::wstring out;
-  va_list args;
-  va_start(args, format);
-  FormatWideString(out, format, args);
-  va_end(args);
-  return out;
-}
-
 }  // namespace jxplatform

@@ -28,6 +28,5 @@ JXCORE_EXPORT int FormatNarrowV(char* out, size_t count, const char* format, va_
 
 // The same into a std::wstring of any length; returns false when the format fails.
 JXCORE_EXPORT bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args);
-JXCORE_EXPORT std::wstring FormatWide(const wchar_t* format, ...);
 
 }  // namespace jxplatform

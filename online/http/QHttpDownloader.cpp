@@ -65,7 +65,8 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
 
   m_Url = QUrl(url);
   m_strFile = file;
-  m_strTmpFile = file + QStringLiteral("_tmp");
+  m_strFile.replace(QLatin1Char('\\'), QLatin1Char('/'));  // either separator separates folders
+  m_strTmpFile = m_strFile + QStringLiteral("_tmp");
   m_File.setFileName(m_strTmpFile);
 
   // Resume from what the partial file really holds; a fresh transfer starts from nothing.

@@ -232,7 +232,10 @@ bool CVXTorrentRun::AddMagnet() {
 
 bool CVXTorrentRun::AddTorrentFile() {
   lt::error_code ec;
-  auto ti = std::make_shared<lt::torrent_info>(m_Source, ec);
+  std::string path = m_Source;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  auto ti = std::make_shared<lt::torrent_info>(path, ec);
   if (ec) {
     Fail("failed to load torrent \"" + m_Source + "\": " + ec.message());
     std::fprintf(stderr, "failed to load torrent \"%s\": %s\n",

@@ -204,12 +204,23 @@ TEST(JXCore, VersionTest) {
     bool passes;
   };
   const Case cases[] = {
-      {L"2.0", L"2.0", true},      {L"2.1", L"2.0", true},       {L"2.0", L"2.1", false},
-      {L"1.0.10", L"1.0.9", true}, {L"1.0.9", L"1.0.10", false}, {L"1.2", L"1.3beta", false},
+      {L"2.0", L"2.0", true},
+      {L"2.1", L"2.0", true},
+      {L"2.0", L"2.1", false},
+      {L"1.0.10", L"1.0.9", true},
+      {L"1.0.9", L"1.0.10", false},
+      {L"1.2", L"1.3beta", false},
       {L"1.2", L"1.2.1", false},  // fewer segments do not make an older host pass
-      {L"1.2", L"1.2.0", true},    {L"1.2", L"1.2.0.0", true},   {L"1.2.1", L"1.2", true},
-      {L"1.x", L"1.2", true},      {L"", L"9.9", true},          {L"1.0", L"", true},
-      {L"1.0", nullptr, true},     {L"3", L"10", false},         {L"1.2", L"1.2.x", true},
+      {L"1.2", L"1.2.0", true},
+      {L"1.2", L"1.2.0.0", true},
+      {L"1.2.1", L"1.2", true},
+      {L"1.x", L"1.2", true},
+      {L"", L"9.9", true},
+      {L"1.0", L"", true},
+      {L"1.0", nullptr, true},
+      {L"3", L"10", false},
+      {L"1.2", L"1.2.x", true},
+      {L"1.0.1", L"1.0.4294967297", false},  // no 32-bit wrap makes a huge requirement pass
   };
   CJXCore core(gJXCore);
   for (const Case& c : cases) {

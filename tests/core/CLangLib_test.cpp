@@ -127,6 +127,17 @@ TEST_F(LangLibTest, TranslationPairs) {
   EXPECT_EQ(lib.GetTranslationCount(), 4);
   // The non-BMP character is one wide character here.
   EXPECT_EQ(std::wcslen(lib.Translate(L"Smile", false)), 1u);
+
+  // Line ends written twice over in text mode ("\r\r\n") still pair every line; "\n" and
+  // "\r\n" runs keep their blank translation lines.
+  ASSERT_TRUE(
+      WriteUtf16(Path("Doubled.txt"), QStringLiteral("Save\r\r\nSpeichern\r\r\nOpen\r\r\n\r\r\n"
+                                                     "Close\n\nVideo\nFilm\n")));
+  ASSERT_TRUE(lib.LoadLangFile(W(Path("Doubled.txt")).c_str()));
+  EXPECT_STREQ(lib.Translate(L"Save", false), L"Speichern");
+  EXPECT_EQ(lib.Translate(L"Open", false), nullptr);
+  EXPECT_EQ(lib.Translate(L"Close", false), nullptr);
+  EXPECT_STREQ(lib.Translate(L"Video", false), L"Film");
 }
 
 TEST_F(LangLibTest, RefusedFilesKeepTheCurrentTable) {

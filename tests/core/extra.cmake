@@ -35,6 +35,20 @@ if(JXTEST_XVFB_RUN)
       ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=unset:;QT_FONT_DPI=unset:"
       TIMEOUT 120)
   endforeach()
+  # IsHighDPI counts the primary screen's pixels, also when the desktop scales by 2 (192 dpi).
+  foreach(screen_case "1920x1080;96;0" "2560x1440;96;1" "2560x1440;192;1")
+    list(GET screen_case 0 size)
+    list(GET screen_case 1 dpi)
+    list(GET screen_case 2 expected)
+    add_test(NAME core_HighDpi_${size}_${dpi}
+      COMMAND ${JXTEST_XVFB_RUN} -a -s "-dpi ${dpi} -screen 0 ${size}x24"
+              $<TARGET_FILE:jxcore_testhost> highdpi ${expected})
+    set_tests_properties(core_HighDpi_${size}_${dpi} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"
+      ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=unset:;QT_FONT_DPI=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:"
+      RESOURCE_LOCK xvfb
+      TIMEOUT 120)
+  endforeach()
   # Xft.dpi (set as a desktop sets it) wins over the physical size of a 96 dpi screen.
   add_executable(jxcore_setxftdpi ${CMAKE_CURRENT_LIST_DIR}/host/jxcore_setxftdpi.cpp)
   target_include_directories(jxcore_setxftdpi PRIVATE ${X11_INCLUDE_DIR})

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "CLogFile.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -129,6 +128,24 @@ TEST(CLogFile, TimersWriteTheElapsedMilliseconds) {
   EXPECT_FALSE(log.StopTimer(2, nullptr));
 }
 
+// A timer started before the log is opened still measures the true interval.
+TEST(CLogFile, TimersSurviveOpeningTheLog) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("timer.log");
+  CLogFile<wchar_t> log;
+  ASSERT_TRUE(log.StartTimer(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  ASSERT_TRUE(log.OpenLog(W(path).c_str()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  ASSERT_TRUE(log.StopTimer(5, nullptr));
+  log.CloseLog();
+  const QString text = DecodeUtf16Le(ReadAll(path).mid(2));
+  const QRegularExpressionMatch m = QRegularExpression("^(\\d+) \\(ms\\)$").match(text);
+  ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+  EXPECT_GE(m.captured(1).toInt(), 79);
+  EXPECT_LT(m.captured(1).toInt(), 5000);
+}
+
 TEST(CLogFile, EightThreadsWriteWholeLines) {
   QTemporaryDir dir;
   const QString path = dir.filePath("threads.log");
@@ -177,14 +194,9 @@ TEST(CLogFile, ConsoleModeWritesUtf8ToStandardOutput) {
     std::fflush(stdout);
     return;
   }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("JXTEST_LOG_CONSOLE", "1");
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=CLogFile.ConsoleModeWritesUtf8ToStandardOutput"});
-  ASSERT_TRUE(child.waitForFinished(30000));
-  EXPECT_EQ(child.exitCode(), 0);
-  EXPECT_TRUE(
-      child.readAllStandardOutput().contains("<<h\xC3\xA9llo \xE4\xB8\xAD\xF0\x9F\x98\x80>>"));
+  QByteArray out;
+  EXPECT_EQ(jxtest::RunSelf("CLogFile.ConsoleModeWritesUtf8ToStandardOutput",
+                            {"JXTEST_LOG_CONSOLE=1"}, &out),
+            0);
+  EXPECT_TRUE(out.contains("<<h\xC3\xA9llo \xE4\xB8\xAD\xF0\x9F\x98\x80>>"));
 }

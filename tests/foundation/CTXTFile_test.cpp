@@ -195,6 +195,11 @@ TEST(CUTXTFile, ReadsWithBomOnlyAndKeepsSurrogatePairs) {
   fromB.LoadFromBuffer(b.constData(), b.size());
   EXPECT_EQ(Lines(fromA), expect);
   EXPECT_EQ(Lines(fromB), expect);
+  // A buffer that does not start on a unit boundary in memory reads the same.
+  const QByteArray shifted = QByteArray(1, 'x') + a;
+  CUTXTFile fromShifted;
+  fromShifted.LoadFromBuffer(shifted.constData() + 1, a.size());
+  EXPECT_EQ(Lines(fromShifted), expect);
 
   // Only the byte-order mark: open, no lines. Empty and one-byte files are refused.
   const QString onlyBom = TempFile("onlybom.txt");
@@ -244,15 +249,6 @@ w('lone.expect', b'\xff\xfe' + lone.encode('utf-16-le', 'surrogatepass'))
   CUTXTFile f;
   ASSERT_TRUE(f.Open(W(dir + "/canon.txt").c_str()));
   EXPECT_EQ(Lines(f)[3], std::wstring(L"\U00020000\U0010FFFF"));
-}
-
-TEST(CUTXTFile, DecodeUtf16JoinsPairsKeepsLoneSurrogatesAndDropsAnOddByte) {
-  // One byte in front, so the units are not aligned in the buffer.
-  const QByteArray bytes = QByteArray(1, 'x') + Utf16(u"a\U0001F600\xD800b", false) + 'z';
-  EXPECT_EQ(CUTXTFile::DecodeUtf16(bytes.constData() + 1, bytes.size() - 1),
-            (std::wstring{L'a', L'\U0001F600', static_cast<wchar_t>(0xD800), L'b'}));
-  EXPECT_EQ(CUTXTFile::DecodeUtf16(bytes.constData(), 1), std::wstring());
-  EXPECT_EQ(CUTXTFile::DecodeUtf16(nullptr, 8), std::wstring());
 }
 
 TEST(CUTXTFile, EmptyListSavesOnlyTheMarkAndEditsWork) {

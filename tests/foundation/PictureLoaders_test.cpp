@@ -67,6 +67,24 @@ TEST_F(PictureLoaders, LoadColorSvgIsCaseSensitiveAndTolerant) {
   EXPECT_EQ(QColor(kept.toImage().pixel(1, 1)), QColor(Qt::yellow));
 }
 
+// Both spellings drawn side by side: only the one written as searched is recoloured.
+TEST_F(PictureLoaders, LoadColorSvgLeavesOtherSpellingsAlone) {
+  const QString path = m_tmp.filePath("cases.svg");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(R"SVG(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+  <rect x="0" y="0" width="20" height="20" fill="#FF0000"/>
+  <rect x="20" y="0" width="20" height="20" fill="#ff0000"/>
+</svg>
+)SVG");
+  f.close();
+  QPixmap pixmap;
+  ASSERT_TRUE(LoadColorSVG(pixmap, path, "#ff0000", QColor(0, 0, 255)));
+  const QImage image = pixmap.toImage();
+  EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(image.pixel(30, 10)), QColor(0, 0, 255));
+}
+
 TEST_F(PictureLoaders, IconImageAndPixmapLoaders) {
   const QByteArray png = m_png.toUtf8();
   const QByteArray svg = m_svg.toUtf8();  // a UTF-8 name outside ASCII

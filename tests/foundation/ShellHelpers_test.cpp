@@ -141,7 +141,7 @@ TEST(ShellHelpers, ThumbnailsPreferACurrentCacheEntry) {
   EXPECT_EQ(GetFileShellThumbQPixmap(L"/no/such/file.png"), nullptr);
   uint32_t w = 0, h = 0;
   QImage image;
-  EXPECT_TRUE(GetShellThumbImage(file.toStdWString().c_str(), image, &w, &h));
+  EXPECT_TRUE(GetShellThumbHBitmap(file.toStdWString().c_str(), image, &w, &h));
   EXPECT_EQ(w, 128u);
   EXPECT_EQ(h, 96u);
 }

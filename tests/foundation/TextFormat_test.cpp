@@ -97,6 +97,14 @@ TEST(TextFormat, TimesRoundWithCarry) {
   EXPECT_EQ(Seconds(3725.0f, true, L'-'), L"01-02-05");
   EXPECT_EQ(SecondToHMSStr(3725.4f), QString("01:02:05"));
   EXPECT_EQ(SecondToHMSStr(59.6f), QString("00:01:00"));
+  // A huge count saturates instead of wrapping into a negative one.
+  for (float huge : {1e30f, 3.0e38f}) {
+    EXPECT_FALSE(SecondToHMSStr(huge).startsWith('-')) << huge;
+    EXPECT_FALSE(SecondToLenStr(huge).startsWith('-')) << huge;
+    EXPECT_FALSE(Seconds(huge, false).empty()) << huge;
+    EXPECT_NE(Seconds(huge, false)[0], L'-') << huge;
+  }
+  EXPECT_TRUE(SecondToHMSStr(-1e30f).startsWith('-'));
 
   wchar_t small[8] = {L'x'};
   EXPECT_EQ(SecondsToText(1.0f, small, 8, true, L':'), 0);  // needs 9 with the terminator

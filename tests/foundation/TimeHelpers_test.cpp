@@ -1,25 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QProcess>
-#include <QCoreApplication>
 #include <chrono>
 #include <thread>
 
+#include "TestSupport.h"
 #include "TimeHelpers.h"
 
 TEST(TimeHelpers, TodayIsTheUtcDate) {
-  // Run in a zone far ahead of UTC: the answer is still the UTC date.
+  // Run in zones far ahead of and behind UTC: at any hour one of them is on another date, and
+  // the answer is still the UTC date.
   if (!qEnvironmentVariableIsSet("JXTEST_TZ_CHILD")) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TZ", "Pacific/Kiritimati");  // UTC+14
-    env.insert("JXTEST_TZ_CHILD", "1");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=TimeHelpers.TodayIsTheUtcDate"});
-    ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    for (const char* zone : {"Pacific/Kiritimati", "Etc/GMT+12"}) {  // UTC+14, UTC-12
+      QByteArray out;
+      EXPECT_EQ(jxtest::RunSelf("TimeHelpers.TodayIsTheUtcDate",
+                                {QString("TZ=") + zone, "JXTEST_TZ_CHILD=1"}, &out),
+                0)
+          << zone << "\n"
+          << out.toStdString();
+    }
   }
   const QDate before = QDateTime::currentDateTimeUtc().date();
   const uint32_t ymd = GetTodayYMD();

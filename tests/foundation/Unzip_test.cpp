@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
@@ -181,16 +179,13 @@ TEST_F(Unzip, EntryNamesUseTheAnsiCodePageUnlessFlaggedUtf8) {
 
   // The GBK name needs the process to run with code page 936: check it in a child.
   if (qEnvironmentVariableIsSet("JXTEST_UNZIP_CHILD")) return;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("JXCORE_ACP", "936");
-  env.insert("JXTEST_UNZIP_GBK", m_archives + "/gbk.zip");
-  env.insert("JXTEST_UNZIP_DEST", m_work + "/gbk");
-  env.insert("JXTEST_UNZIP_CHILD", "1");
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UnzipGbk.*"});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+  QByteArray out;
+  EXPECT_EQ(jxtest::RunSelf("UnzipGbk.*",
+                            {"JXCORE_ACP=936", "JXTEST_UNZIP_GBK=" + m_archives + "/gbk.zip",
+                             "JXTEST_UNZIP_DEST=" + m_work + "/gbk", "JXTEST_UNZIP_CHILD=1"},
+                            &out),
+            0)
+      << out.toStdString();
   EXPECT_EQ(Read(m_work + QString::fromUtf8("/gbk/中文/文件.txt")), "gbk");
 }
 

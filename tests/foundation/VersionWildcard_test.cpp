@@ -79,6 +79,7 @@ TEST(MatchWildcard, Table) {
       // ...a double star matches only what a single one does...
       {L"a**b", L"acb", true, true},
       {L"a**b", L"acd", true, false},
+      {L"a**b", L"a", true, false},
       // ...and a pattern left over at the end of the text must be stars only.
       {L"a*b", L"a", true, false},
       {L"a*", L"a", true, true},

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -183,16 +181,13 @@ TEST(CodePage, ProcessWidePageComesFromTheEnvironment) {
       {{}, "ACP=1252 CODEC=windows-1252"},
   };
   for (const auto& c : cases) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"JXCORE_ACP", "LC_ALL", "LC_CTYPE", "LANG"}) env.remove(v);
-    for (const QString& kv : c.env) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
-    env.insert("JXTEST_ACP_CHILD", "1");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=CodePage.ProcessWidePageComesFromTheEnvironment"});
-    ASSERT_TRUE(child.waitForFinished(30000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QByteArray bytes;
+    ASSERT_EQ(jxtest::RunSelf("CodePage.ProcessWidePageComesFromTheEnvironment",
+                              QStringList{"JXCORE_ACP", "LC_ALL", "LC_CTYPE", "LANG"} + c.env +
+                                  QStringList{"JXTEST_ACP_CHILD=1"},
+                              &bytes),
+              0);
+    const QString out = QString::fromUtf8(bytes);
     EXPECT_TRUE(out.contains(QString::fromLatin1(c.expected)))
         << c.env.join(' ').toStdString() << "\n"
         << out.toStdString();

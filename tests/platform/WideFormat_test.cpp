@@ -24,6 +24,15 @@ int FmtA(char* out, size_t count, const char* format, ...) {
   return n;
 }
 
+std::wstring FmtString(const wchar_t* format, ...) {
+  std::wstring out;
+  va_list args;
+  va_start(args, format);
+  EXPECT_TRUE(jxplatform::FormatWideString(out, format, args));
+  va_end(args);
+  return out;
+}
+
 }  // namespace
 
 TEST(WideFormat, TranslationTable) {
@@ -99,6 +108,6 @@ TEST(WideFormat, FailsRatherThanCuts) {
 
 TEST(WideFormat, StringOfAnyLength) {
   const std::wstring big(100000, L'q');
-  EXPECT_EQ(jxplatform::FormatWide(L"<%s>", big.c_str()).size(), 100002u);
-  EXPECT_EQ(jxplatform::FormatWide(L"%s %d", L"x", 5), L"x 5");
+  EXPECT_EQ(FmtString(L"<%s>", big.c_str()).size(), 100002u);
+  EXPECT_EQ(FmtString(L"%s %d", L"x", 5), L"x 5");
 }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,8 +25,8 @@ QString IsolateEnvironment() {
   const QString root = dir->path();
   const char* subdirs[] = {"home", "config", "data", "cache", "runtime", "tmp"};
   for (const char* s : subdirs) QDir(root).mkpath(s);
-  QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
+  QFile::setPermissions(root + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   auto set = [](const char* name, const QString& value) {
     ::setenv(name, value.toLocal8Bit().constData(), 1);
   };
@@ -46,6 +47,28 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
   QProcess p;
   p.setProcessChannelMode(out ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
   p.start(program, args);
+  if (!p.waitForStarted(10000)) return -1;
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(5000);
+    return -1;
+  }
+  if (out) *out = p.readAllStandardOutput();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int RunSelf(const QString& filter, const QStringList& env, QByteArray* out, int timeoutMs) {
+  QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+  for (const QString& entry : env) {
+    const int eq = entry.indexOf('=');
+    if (eq < 0)
+      childEnv.remove(entry);
+    else
+      childEnv.insert(entry.left(eq), entry.mid(eq + 1));
+  }
+  QProcess p;
+  p.setProcessEnvironment(childEnv);
+  p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
   if (!p.waitForStarted(10000)) return -1;
   if (!p.waitForFinished(timeoutMs)) {
     p.kill();

@@ -19,6 +19,12 @@ QString IsolatedRoot();
 int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                int timeoutMs = 60000);
 
+// Runs this test program again with only the tests that match filter, its environment changed
+// by env ("NAME=value" sets a variable, a bare "NAME" removes it). Returns the exit code as
+// RunProgram does; the child's standard output goes to *out when given.
+int RunSelf(const QString& filter, const QStringList& env, QByteArray* out = nullptr,
+            int timeoutMs = 60000);
+
 // True when the named program can be found on PATH.
 bool HaveProgram(const QString& program);
 

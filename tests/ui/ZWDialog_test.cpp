@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <thread>
@@ -62,6 +63,36 @@ TEST(QTitleBar, ButtonSetsAndSwap) {
   EXPECT_FALSE(Btn(&bar, "ButtonMax")->isHidden());
   EXPECT_EQ(maxSignals, 1);
   EXPECT_EQ(restoreSignals, 1);
+}
+
+TEST(QTitleBar, SizesFollowTheStyleTitleHeight) {
+  QWidget host;
+  host.resize(400, 200);
+  QTitleBar bar(&host);
+  host.show();
+  ProcessEvents();
+  const int h = bar.titleHeight();
+  const int metric = bar.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, nullptr);
+  EXPECT_EQ(h, metric >= 8 ? metric : 24);
+  EXPECT_EQ(bar.height(), h);
+  EXPECT_EQ(bar.minimumHeight(), h);
+  EXPECT_EQ(bar.maximumHeight(), h);
+  EXPECT_EQ(bar.width(), host.width());
+  for (const char* n : {"ButtonMin", "ButtonRestore", "ButtonMax", "ButtonClose"}) {
+    EXPECT_EQ(Btn(&bar, n)->minimumSize(), QSize(h, h)) << n;
+    EXPECT_EQ(Btn(&bar, n)->maximumSize(), QSize(h, h)) << n;
+  }
+  // The buttons sit at the right edge, Close last.
+  EXPECT_EQ(Btn(&bar, "ButtonClose")->geometry().right(), bar.width() - 1);
+  QLabel* icon = nullptr;
+  for (QLabel* l : bar.findChildren<QLabel*>())
+    if (l->objectName() != QLatin1String("TitleContent")) icon = l;
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->maximumSize(), QSize(h / 4 * 4, h / 4 * 4));
+  EXPECT_EQ(icon->x(), 2);
+  ASSERT_TRUE(bar.layout());
+  EXPECT_EQ(bar.layout()->contentsMargins(), QMargins(2, 0, 0, 0));
+  EXPECT_EQ(bar.layout()->spacing(), 0);
 }
 
 TEST(QTitleBar, DoubleClickOnlyWithMaximise) {

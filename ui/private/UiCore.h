@@ -1,8 +1,12 @@
 #pragma once
-// What the frameless windows and dialogs take from the application core: translated
-// words, the skin's title-bar look, the application's icon and name.
+// What the frameless windows and dialogs take from the application core (translated
+// words, the skin's title-bar look, the application's icon, name and folders), and what
+// the frameless windows share among themselves.
 #include <QColor>
 #include <QString>
+
+class QTitleBar;
+class QWidget;
 
 namespace jxui {
 
@@ -25,19 +29,16 @@ bool LanguageIsChinese();
 // The host program's folder, without a trailing separator.
 QString ModuleFolder();
 
-}  // namespace jxui
+// The application's last opened folder, and storing a new one (saved in the settings).
+QString LastOpenFolder();
+void SetLastOpenFolder(const QString& folder);
 
-class QWidget;
-namespace jxui {
 // Adds the thin native border style to the widget's window; true when the window now
 // carries it (the frameless windows then paint their 1-pixel border line).
 bool AddBorderStyle(QWidget* window);
 // Paints that 1-pixel border line along the window's edge.
 void PaintBorder(QWidget* window);
-}  // namespace jxui
 
-class QTitleBar;
-namespace jxui {
 // What the frameless windows do for their title bar's Minimise, Restore and Maximise:
 // a tool window hides instead of minimising; Maximise saves the geometry in the bar and
 // fills the primary screen's work area grown by 3 pixels; Restore goes back to the saved
@@ -45,10 +46,5 @@ namespace jxui {
 void MinimiseWindow(QWidget* window);
 void RestoreWindow(QWidget* window, QTitleBar* bar);
 void MaximiseWindow(QWidget* window, QTitleBar* bar);
-}  // namespace jxui
 
-namespace jxui {
-// The application's last opened folder, and storing a new one (saved in the settings).
-QString LastOpenFolder();
-void SetLastOpenFolder(const QString& folder);
 }  // namespace jxui

@@ -5,6 +5,7 @@
 //   jxcore_testhost static <expected QT_SCALE_FACTOR or "unset">
 //   jxcore_testhost lang [select <name>]     prints the language state after Init, one key=value
 //                                            per line, optionally after SelectLanguage
+//   jxcore_testhost highdpi <0|1>            checks CJXCore::IsHighDPI on the display it is given
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -88,11 +89,22 @@ int RunLang(int argc, char** argv) {
   return 0;
 }
 
+int RunHighDpi(int argc, char** argv, bool expected) {
+  Check(!CJXCore::IsHighDPI(), "IsHighDPI is false before the application exists");
+  QApplication app(argc, argv);
+  Check(CJXCore::IsHighDPI() == expected, "IsHighDPI of the primary screen");
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "static") == 0) return RunStatic(argc, argv, argv[2]);
   if (argc >= 2 && std::strcmp(argv[1], "lang") == 0) return RunLang(argc, argv);
-  std::fprintf(stderr, "usage: jxcore_testhost static <scale|unset> | lang [select <name>]\n");
+  if (argc >= 3 && std::strcmp(argv[1], "highdpi") == 0)
+    return RunHighDpi(argc, argv, std::strcmp(argv[2], "1") == 0);
+  std::fprintf(
+      stderr,
+      "usage: jxcore_testhost static <scale|unset> | lang [select <name>] | highdpi <0|1>\n");
   return 2;
 }

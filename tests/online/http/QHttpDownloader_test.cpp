@@ -178,6 +178,16 @@ TEST_F(QHttpDownloaderTest, AnswersAreTheServersBytes) {
   EXPECT_EQ(httptest::ReadAll(Path("split.bin")), httptest::Body(3000));
 }
 
+TEST_F(QHttpDownloaderTest, BackslashesSeparateFolders) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  QHttpDownloader dl;
+  ASSERT_TRUE(
+      dl.DownloadFile("http://127.0.0.1/files/Mixed.BIN", dir_.path() + "\\sub\\name.bin", 10000))
+      << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(dir_.path() + "/sub/name.bin"),
+            httptest::ReadAll(httptest::WwwFile("files/Mixed.BIN")));
+}
+
 TEST_F(QHttpDownloaderTest, StopFromAnotherThreadEndsTheWait) {
   ASSERT_TRUE(httptest::WriteAll(Path("stopped.bin"), "earlier"));
   QHttpDownloader dl;

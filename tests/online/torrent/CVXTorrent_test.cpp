@@ -253,6 +253,7 @@ TEST_F(TorrentEngineTest, WebSeedDownloadAndHostileNamesStayInside) {
     const char* folder;
   };
   const Case cases[] = {{"/web.torrent", "/webleech-\u00e9\u4e2d"},
+                        {"\\web.torrent", "/webleech-backslash"},  // either separator
                         {"/dotdot.torrent", "/box1/inner"},
                         {"/absolute.torrent", "/box2/inner"}};
   for (const Case& c : cases) {

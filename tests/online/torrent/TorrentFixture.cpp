@@ -152,7 +152,7 @@ bool Processes::Start(const QString& program, const QStringList& args, int port)
   p->start(program, args);
   if (!p->waitForStarted(5000)) return false;
   m_List.push_back(std::move(p));
-  return port <= 0 || WaitForPort(port, 10000);
+  return port <= 0 || WaitForPort(port, 30000);  // generous: a loaded machine starts slowly
 }
 
 void Processes::Stop(int index) {

@@ -22,9 +22,12 @@ static bool RunsOnInstalledLibrary(const char* prefix) {
   bool found = false;
   while (std::getline(maps, line)) {
     if (line.find("libJXCore.so") == std::string::npos) continue;
-    std::string path = line.substr(line.find('/'));
-    std::printf("library: %s\n", path.c_str());
-    if (path.compare(0, std::strlen(prefix), prefix) != 0) return false;
+    const std::string path = line.substr(line.find('/'));
+    if (path.compare(0, std::strlen(prefix), prefix) != 0) {
+      std::printf("library from elsewhere: %s\n", path.c_str());
+      return false;
+    }
+    if (!found) std::printf("library: %s\n", path.c_str());
     found = true;
   }
   return found;
