@@ -21,8 +21,11 @@ const wchar_t kEnglish[] = L"English";
 
 QString ToQ(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
 
-// "Auto" that matched no listed language, and an empty choice: every text stays English.
-bool IsUntranslated(const CIStrW& name) { return name.IsEmpty() || name == kAuto; }
+// Names that need no translation file: every text stays English, even when an
+// "English.txt" happens to lie in the folder.
+bool IsEnglishName(const CIStrW& name) {
+  return name.IsEmpty() || name == kAuto || name == kEnglish;
+}
 
 }  // namespace
 
@@ -112,20 +115,16 @@ void CMultiLanguage::GetLanguage() {
 }
 
 bool CMultiLanguage::LoadLanguage() {
-  if (IsUntranslated(m_EffectiveName)) {
+  if (IsEnglishName(m_EffectiveName)) {
     m_LangLib.ClearTranslations();
     return true;
   }
   if (!IsValidLanguageName(m_EffectiveName.c_str())) return false;
   const TString<wchar_t, 8> folder = GetLanguageFolder();
-  const TString<wchar_t, 8> file = folder.IsEmpty()
-                                       ? TString<wchar_t, 8>()
-                                       : FindLanguageFile(folder.c_str(), m_EffectiveName.c_str());
-  if (!file.IsEmpty() && m_LangLib.LoadLangFile(file.c_str())) return true;
-  // English is the texts' own language and needs no file; any other language does.
-  if (!(m_EffectiveName == kEnglish)) return false;
-  m_LangLib.ClearTranslations();
-  return true;
+  if (folder.IsEmpty()) return false;
+  const TString<wchar_t, 8> file = FindLanguageFile(folder.c_str(), m_EffectiveName.c_str());
+  if (file.IsEmpty()) return false;
+  return m_LangLib.LoadLangFile(file.c_str());
 }
 
 bool CMultiLanguage::SelectLanguage(const wchar_t* name) {

@@ -55,7 +55,8 @@ TEST_F(PictureLoaders, LoadColorSvgRecoloursAndKeepsNonLatin1Text) {
 
 TEST_F(PictureLoaders, LoadColorSvgIsCaseSensitiveAndTolerant) {
   QPixmap pixmap;
-  // The upper-case spelling is not matched by a lower-case search text.
+  // A colour text that occurs loads, and one that does not loads the picture unchanged (the
+  // spellings themselves: LoadColorSvgLeavesOtherSpellingsAlone).
   ASSERT_TRUE(LoadColorSVG(pixmap, m_svg, "#ff0000", QColor(0, 0, 255)));
   ASSERT_TRUE(LoadColorSVG(pixmap, m_svg, "#123456", QColor(0, 0, 255)));  // absent: unchanged
   EXPECT_EQ(QColor(pixmap.toImage().pixel(30, 10)), QColor(255, 0, 0));
