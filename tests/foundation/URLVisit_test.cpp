@@ -29,6 +29,9 @@ class H(http.server.BaseHTTPRequestHandler):
             pass
     def log_message(self, *a):
         pass
+# Room for every visit fired at once: a full backlog drops connections, and their
+# retries back off for seconds on a busy machine.
+http.server.HTTPServer.request_queue_size = 64
 s = http.server.HTTPServer(('127.0.0.1', 0), H)
 s.timeout = 1
 if len(sys.argv) > 2:

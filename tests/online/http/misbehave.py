@@ -172,6 +172,7 @@ class Handler(socketserver.BaseRequestHandler):
 
 
 class Server(socketserver.ThreadingTCPServer):
+    request_queue_size = 64
     allow_reuse_address = True
     daemon_threads = True
 
