@@ -278,8 +278,9 @@ bool CImageFile::DeleteRange(int64_t offset, int64_t count) {
       ok = ReadAt(offset + count + moved, buf.get(), n) && WriteAt(offset + moved, buf.get(), n);
     }
   }
-  // In memory mode the data moves but the buffer keeps its size.
-  if (inFile) ok = SetSize(m_nSize - count) && ok;
+  // In memory mode the data moves but the buffer keeps its size. A file is cut only after
+  // the whole tail has moved: cutting after a failed move would drop the part not yet moved.
+  if (inFile && ok) ok = SetSize(m_nSize - count);
   return ok;
 }
 

@@ -57,7 +57,7 @@ typedef int32_t (*PFN_ENUM_FOLDER_FILE)(const wchar_t* path, int64_t size, void*
 // longer than the buffer.
 JXCORE_EXPORT uint32_t GetModulePath(wchar_t* buffer, bool keepSeparator);
 // The user's temporary folder with its trailing separator: "Temp" below $XDG_DATA_HOME (its
-// parent is the data folder, as the temporary folder's parent is on the original platform);
+// parent is the per-user data folder, where the module and product folders live);
 // created when missing.
 JXCORE_EXPORT void GetTempPathStr(TString<wchar_t, 8>& str);
 // The part after the last "\" or "/" (the whole text without either); null for null or "".
