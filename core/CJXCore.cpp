@@ -24,8 +24,15 @@ namespace {
 
 QString Q(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
 
-bool ContainsNoCase(const wchar_t* text, const char* word) {
-  return text && Q(text).contains(QLatin1String(word), Qt::CaseInsensitive);
+// Only the ASCII letters are folded: no other character can stand in for one of the word's.
+bool ContainsNoCase(const wchar_t* text, const wchar_t* word) {
+  if (!text) return false;
+  for (; *text; ++text) {
+    int i = 0;
+    while (word[i] && jxstr::FoldUnit(text[i], true) == jxstr::FoldUnit(word[i], true)) ++i;
+    if (!word[i]) return true;
+  }
+  return false;
 }
 
 // A cached picture of that name, loaded on the first request; a picture that cannot be loaded
@@ -84,9 +91,9 @@ void CJXCore::Init(const wchar_t* keyPath, const wchar_t* version) {
   theCfg.SetAppName(keyPath ? keyPath : L"");
   gMultiLanguage.Init();
 
-  if (ContainsNoCase(keyPath, "Veltrabox"))
+  if (ContainsNoCase(keyPath, L"Veltrabox"))
     m_qAppIcon = QStringLiteral(":/res/Icon/Veltrabox64.png");
-  else if (ContainsNoCase(keyPath, "GlimmoraShows"))
+  else if (ContainsNoCase(keyPath, L"GlimmoraShows"))
     m_qAppIcon = QStringLiteral(":/res/Icon/GlimmoraShows32.png");
   else
     m_qAppIcon = QStringLiteral(":/res/Icon/GlimmoraTools32.png");

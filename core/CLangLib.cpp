@@ -104,9 +104,11 @@ bool CLangLib::ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& li
     const wchar_t c = text[i];
     if (c == L'\r' || c == L'\n') {
       // "\r\r\n" (CR LF written once more in text mode) is one line end too.
+      // A lone "\r" (old Mac line ends) is one end of its own, so "\r\r" keeps its blank line.
       if (c == L'\r') {
-        while (i + 1 < text.size() && text[i + 1] == L'\r') ++i;
-        if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+        size_t j = i + 1;
+        while (j < text.size() && text[j] == L'\r') ++j;
+        if (j < text.size() && text[j] == L'\n') i = j;
       }
       lines.push_back(line);
       line.clear();

@@ -24,8 +24,8 @@ class JXCORE_EXPORT CMultiLanguage {
   void Init();
   // Reads the setting (default "Auto") and resolves "Auto" from the system's language.
   void GetLanguage();
-  // Loads the translation file of the effective name. "Auto" (unresolved) and an empty name
-  // need no file, nor does "English" when the folder holds no readable one: the table is emptied
+  // Loads the translation file of the effective name. "Auto" (unresolved), "English" and an
+  // empty name need no file (an "English.txt" in the folder is not read): the table is emptied
   // and the result is true. Otherwise false when the name is not a bare file name or its file
   // cannot be read; the table then stays as it was.
   bool LoadLanguage();

@@ -24,11 +24,6 @@ bool EnableNativeWindow(HWND window, bool enable) {
   return true;
 }
 
-bool IsNativeWindowEnabled(HWND window) {
-  QWidget* w = FindWindowWidget(window);
-  return w && w->isEnabled();
-}
-
 void SetTransientParent(QWidget* widget, HWND parent) {
   if (!widget) return;
   QWidget* top = widget->window();

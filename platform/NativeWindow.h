@@ -35,9 +35,6 @@ JXCORE_EXPORT QWidget* FindWindowWidget(HWND window);
 // Enables or disables the window; false when the handle names no window of this process.
 JXCORE_EXPORT bool EnableNativeWindow(HWND window, bool enable);
 
-// Whether the window is enabled; false for a handle that names no window of this process.
-JXCORE_EXPORT bool IsNativeWindowEnabled(HWND window);
-
 // Makes `parent` the transient parent of the widget's window (stacking and placement
 // follow it). A foreign window is wrapped where the windowing system allows it.
 JXCORE_EXPORT void SetTransientParent(QWidget* widget, HWND parent);

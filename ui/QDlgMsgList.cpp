@@ -1,5 +1,7 @@
 #include "QDlgMsgList.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -31,9 +33,20 @@ void QDlgMsgList::ShowMessage(const QString& text) { emit signalShowMessage(text
 
 void QDlgMsgList::EnableClose(bool enable) { emit signalEnableClose(enable); }
 
-void QDlgMsgList::reject() {
-  if (m_bLocked) return;
-  ZWDialog::reject();
+void QDlgMsgList::keyPressEvent(QKeyEvent* event) {
+  if (m_bLocked && event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  ZWDialog::keyPressEvent(event);
+}
+
+void QDlgMsgList::closeEvent(QCloseEvent* event) {
+  if (m_bLocked && event->spontaneous()) {
+    event->ignore();
+    return;
+  }
+  ZWDialog::closeEvent(event);
 }
 
 void QDlgMsgList::on_ShowMessage(QString text) {

@@ -22,8 +22,6 @@ class JXCORE_EXPORT QDlgMsgList : public ZWDialog {
   void Show(const QString& title);
   void ShowMessage(const QString& text);
   void EnableClose(bool enable);
-  // While closing is locked, Escape does nothing.
-  void reject() override;
 
  signals:
   void signalShowMessage(QString text);
@@ -33,6 +31,12 @@ class JXCORE_EXPORT QDlgMsgList : public ZWDialog {
   void on_ShowMessage(QString text);
   void on_EnableClose(bool enable);
   void on_btOK_clicked();
+
+ protected:
+  // While closing is locked, Escape and the window system's close do nothing; the host
+  // can still close the dialog.
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   std::unique_ptr<Ui::QDlgMsgList> ui;

@@ -1,6 +1,7 @@
 #include "QDlgWaiting.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "private/UiCore.h"
@@ -47,15 +48,26 @@ void QDlgWaiting::HideCancel() {
 }
 
 void QDlgWaiting::closeEvent(QCloseEvent* event) {
+  // The user closing the window is one more way of cancelling.
+  if (m_bCancelHidden && event->spontaneous()) {
+    event->ignore();
+    return;
+  }
   // A visible dialog is rejected through reject(), which records the cancel; closing a
   // dialog that already ended records nothing.
   QDialog::closeEvent(event);
 }
 
+void QDlgWaiting::keyPressEvent(QKeyEvent* event) {
+  if (m_bCancelHidden && event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  ZWDialog::keyPressEvent(event);
+}
+
 void QDlgWaiting::reject() {
-  // Escape and Close land here: they cancel like the Cancel button, unless cancelling
-  // has been taken away.
-  if (m_bCancelHidden) return;
+  // Escape and Close land here: they cancel like the Cancel button.
   const bool wasVisible = isVisible();
   QDialog::reject();
   if (wasVisible) m_bCancelled = true;

@@ -22,8 +22,8 @@ class JXCORE_EXPORT QDlgWaiting : public ZWDialog {
 
   // Shows the dialog application-modal and on top, without blocking.
   void Show();
-  // Removes both ways of cancelling (Cancel and the title bar's Close); Escape then
-  // does nothing either.
+  // Removes both ways of cancelling (Cancel and the title bar's Close); Escape and the
+  // window system's close then do nothing either. The host can still end the dialog.
   void HideCancel();
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
@@ -39,6 +39,9 @@ class JXCORE_EXPORT QDlgWaiting : public ZWDialog {
   void on_Finish();
   void on_setMsg(QString text);
   void on_btCancel_clicked();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::QDlgWaiting> ui;

@@ -83,7 +83,7 @@ void QTitleBar::showEvent(QShowEvent* event) {
   // LoadSetting) takes the skin's look when it is first shown; later skin changes do not
   // reach existing bars.
   if (m_bSkinPending && !jxui::SkinTitleBarStyleSheet().isEmpty()) {
-    m_colorBackground = jxui::SkinWindowColor();
+    if (!m_bColorChosen) m_colorBackground = jxui::SkinWindowColor();
     LoadCSS();
   }
   QWidget::showEvent(event);
@@ -135,6 +135,7 @@ void QTitleBar::setButtonType(ButtonType type) {
 
 void QTitleBar::setBackgroundColor(int r, int g, int b) {
   m_colorBackground = QColor(r, g, b);
+  m_bColorChosen = true;
   update();
 }
 

@@ -88,4 +88,5 @@ class JXCORE_EXPORT QTitleBar : public QWidget {
   ButtonType m_buttonType = MIN_MAX_BUTTON;
   int m_rollPos = 0;            // each bar rolls its own title
   bool m_bSkinPending = false;  // built before any skin was applied
+  bool m_bColorChosen = false;  // the owner set the colour: the first skin leaves it
 };

@@ -86,9 +86,7 @@ void ZWDialog::ShowMaxAvailable() { ::ShowMaxAvailable(this); }
 void ZWDialog::setLayout(QLayout* layout) {
   if (!layout) return;
   QWidget::setLayout(layout);  // a form's layout is already installed: nothing happens then
-  const int h = m_pTitleBar ? m_pTitleBar->titleHeight() : 0;
-  layout->setContentsMargins(h / 2, h / 2 + h, h / 2, h / 2);
-  if (m_pTitleBar) m_pTitleBar->raise();
+  jxui::PlaceLayoutBelowTitleBar(layout, m_pTitleBar);
 }
 
 void ZWDialog::KeepFormBelowTitleBar() {

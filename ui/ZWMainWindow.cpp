@@ -71,9 +71,7 @@ void ZWMainWindow::setLayout(QLayout* layout) {
   QWidget* central = centralWidget();
   if (!layout || !central) return;
   central->setLayout(layout);
-  const int h = m_pTitleBar ? m_pTitleBar->titleHeight() : 0;
-  layout->setContentsMargins(h / 2, h / 2 + h, h / 2, h / 2);
-  if (m_pTitleBar) m_pTitleBar->raise();
+  jxui::PlaceLayoutBelowTitleBar(layout, m_pTitleBar);
 }
 
 void ZWMainWindow::closeEvent(QCloseEvent* event) {

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
 #include "TextFormat.h"
 #include "TimeHelpers.h"
+#include "private/HttpReplaceFile.h"
 
 namespace {
 
@@ -116,12 +118,6 @@ void AppendHex(std::string* out, unsigned char c) {
   *out += '%';
   *out += kHex[c >> 4];
   *out += kHex[c & 15];
-}
-
-// Replaces target by source in one step, so the earlier target survives any failure before.
-bool ReplaceFile(const QString& source, const QString& target) {
-  return std::rename(QFile::encodeName(source).constData(),
-                     QFile::encodeName(target).constData()) == 0;
 }
 
 }  // namespace
@@ -426,7 +422,11 @@ CHttpDownload::Answer CHttpDownload::SendRequest(int64_t rangeFrom, const std::s
     m_nStatus = kRequestSent;
     Event(101, 204);
 
-    // The header may come in several segments: read up to its end, within the size cap.
+    // The header may come in several segments: read up to its end, within the size cap and
+    // within one wait in all, so a server that trickles its header cannot hold the download.
+    using Clock = std::chrono::steady_clock;
+    const auto headerDeadline =
+        Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(WaitMs()) * Waits());
     std::string data;
     size_t headerEnd = std::string::npos;
     char block[4096];
@@ -436,8 +436,17 @@ CHttpDownload::Answer CHttpDownload::SendRequest(int64_t rangeFrom, const std::s
         m_strError = "answer header larger than 10240 bytes";
         return Answer::Failed;
       }
+      const int64_t leftMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline - Clock::now())
+              .count();
       size_t got = 0;
-      const auto r = jxplatform::Receive(m_Socket, block, want, &got, WaitMs(), Waits(), m_pStop);
+      const auto r =
+          leftMs <= 0
+              ? jxplatform::SockResult::Timeout
+              : jxplatform::Receive(
+                    m_Socket, block, want, &got,
+                    static_cast<int>(std::min<int64_t>(leftMs, std::numeric_limits<int>::max())), 1,
+                    m_pStop);
       if (r != jxplatform::SockResult::Ok) {
         m_strError = r == jxplatform::SockResult::Timeout ? "no answer header (timed out)"
                      : r == jxplatform::SockResult::Closed
@@ -592,7 +601,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
   std::string lastError = "no attempt allowed";
   std::vector<char> block(kBlockSize);
   auto finish = [&]() {
-    if (!ReplaceFile(m_szTmpFile, path))
+    if (!jxhttp::ReplaceFile(m_szTmpFile, path))
       return Fail("cannot rename the downloaded file to " + QFile::encodeName(path).toStdString());
     m_bDone = true;
     m_nStatus = kIdle;

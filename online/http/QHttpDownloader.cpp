@@ -10,19 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdio>
-
 #include "private/HttpPlainText.h"
-
-namespace {
-
-// Replaces target by source in one step: the earlier target survives anything before it.
-bool ReplaceFile(const QString& source, const QString& target) {
-  return std::rename(QFile::encodeName(source).constData(),
-                     QFile::encodeName(target).constData()) == 0;
-}
-
-}  // namespace
+#include "private/HttpReplaceFile.h"
 
 QHttpDownloader::QHttpDownloader(QObject* parent)
     : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {}
@@ -111,11 +100,15 @@ bool QHttpDownloader::acceptAnswer() {
   } else if (status == 206) {
     static const QRegularExpression range(QStringLiteral("^bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)$"));
     const auto m = range.match(QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed());
-    // "bytes=N-" asks for everything from N: the part must start there and run to the end.
-    m_bAccepted = m.hasMatch() && m.captured(1).toLongLong() == m_nDone &&
-                  m.captured(2).toLongLong() >= m_nDone &&
-                  (m.captured(3) == QLatin1String("*") ||
-                   m.captured(3).toLongLong() == m.captured(2).toLongLong() + 1);
+    // "bytes=N-" asks for everything from N: the part must start there and run to the end,
+    // and a Content-Length must be the length of that part.
+    bool lengthKnown = false;
+    const qint64 length =
+        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
+    const qint64 first = m.captured(1).toLongLong(), last = m.captured(2).toLongLong();
+    m_bAccepted = m.hasMatch() && first == m_nDone && last >= first &&
+                  (!lengthKnown || length == last - first + 1) &&
+                  (m.captured(3) == QLatin1String("*") || m.captured(3).toLongLong() == last + 1);
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
@@ -247,7 +240,7 @@ QString QHttpDownloader::renameToTarget() {
   QString target = m_strTmpFile;
   target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
   const bool renamed = m_bReplace
-                           ? ReplaceFile(m_strTmpFile, target)
+                           ? jxhttp::ReplaceFile(m_strTmpFile, target)
                            : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
   return renamed ? QString() : QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
 }

@@ -10,6 +10,8 @@
 
 #include "AppFolders.h"
 #include "CJXCore.h"
+#include "CMultiLanguage.h"
+#include "CoreTestUtil.h"
 #include "PathHelpers.h"
 #include "ProcessIds.h"
 #include "RegistryPath.h"
@@ -151,6 +153,31 @@ TEST_F(AppFoldersTest, SaveFolders) {
   EXPECT_EQ(Q(GetModFolder(L"Icon")), data + QStringLiteral("/JXMod/Icon"));
   EXPECT_EQ(Q(GetGFDataFolder(L"x")), data + QStringLiteral("/Glimmora/x"));
   EXPECT_FALSE(QFileInfo(data + QStringLiteral("/JXMod/Icon")).exists());
+}
+
+// The translated name of the shows folder is one path component, whatever the language file says.
+TEST_F(AppFoldersTest, TranslatedShowsFolderStaysOneComponent) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString file = jxtest::IsolatedRoot() + QStringLiteral("/Shows.txt");
+  struct Case {
+    const char* translation;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"Diaporamas", "Diaporamas"},
+      {"../Diaporamas\\x", ".._Diaporamas_x"},
+      {"..", "_"},
+      {".", "_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.translation);
+    ASSERT_TRUE(jxcoretest::WriteUtf16(file, QStringLiteral("Glimmora Shows\r\n") +
+                                                 QLatin1String(c.translation) +
+                                                 QStringLiteral("\r\n")));
+    ASSERT_TRUE(gMultiLanguage.m_LangLib.LoadLangFile(W(file).c_str()));
+    EXPECT_EQ(Q(GetGFFolder(GF_FOLDER_SHOWS, true, false, false)),
+              pictures + QLatin1Char('/') + QLatin1String(c.folder));
+  }
 }
 
 TEST_F(AppFoldersTest, TemporaryNames) {

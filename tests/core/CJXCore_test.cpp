@@ -32,6 +32,9 @@ TEST(JXCore, IdentityFromTheKeyPath) {
       {L"Jaxtorin\\GlimmoraShows Veltrabox", ":/res/Icon/Veltrabox64.png",
        L"GlimmoraShows Veltrabox"},
       {L"Jaxtorin/GlimmoraTools", ":/res/Icon/GlimmoraTools32.png", L"GlimmoraTools"},
+      // Only ASCII letters fold: the long s is not an "s".
+      {L"Jaxtorin\\Glimmora\u017Fhows", ":/res/Icon/GlimmoraTools32.png", L"Glimmora\u017Fhows"},
+      {L"JAXTORIN\\GLIMMORASHOWS", ":/res/Icon/GlimmoraShows32.png", L"GLIMMORASHOWS"},
       {L"Jaxtorin/Sub\\App", ":/res/Icon/GlimmoraTools32.png", L"App"},
       {L"Jaxtorin\\Sub/App2", ":/res/Icon/GlimmoraTools32.png", L"App2"},
       {L"Solo", ":/res/Icon/GlimmoraTools32.png", L"Solo"},

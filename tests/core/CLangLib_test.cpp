@@ -138,6 +138,14 @@ TEST_F(LangLibTest, TranslationPairs) {
   EXPECT_EQ(lib.Translate(L"Open", false), nullptr);
   EXPECT_EQ(lib.Translate(L"Close", false), nullptr);
   EXPECT_STREQ(lib.Translate(L"Video", false), L"Film");
+
+  // Old Mac line ends ("\r" alone): a blank translation line is kept there too.
+  ASSERT_TRUE(
+      WriteUtf16(Path("MacEnds.txt"), QStringLiteral("Save\rSpeichern\rClose\r\rVideo\rFilm\r")));
+  ASSERT_TRUE(lib.LoadLangFile(W(Path("MacEnds.txt")).c_str()));
+  EXPECT_STREQ(lib.Translate(L"Save", false), L"Speichern");
+  EXPECT_EQ(lib.Translate(L"Close", false), nullptr);
+  EXPECT_STREQ(lib.Translate(L"Video", false), L"Film");
 }
 
 TEST_F(LangLibTest, RefusedFilesKeepTheCurrentTable) {

@@ -128,6 +128,33 @@ TEST_F(StartUpTest, AutoResolution) {
   }
 }
 
+// Several entries of the same primary language and no exact one: the lowest LANGID wins,
+// whatever the order of the lines.
+TEST_F(StartUpTest, PrimaryLanguageFallbackTakesTheLowestId) {
+  ASSERT_TRUE(WriteUtf16(host.Language(QStringLiteral("Language.lst")),
+                         QStringLiteral("ChineseHK|HK|0x0C04\r\n"
+                                        "ChineseSG|SG|0x1004\r\n"
+                                        "Chinese|\u4e2d\u6587|0x0804\r\n")));
+  const auto out = host.Run(QStringLiteral("zh_TW.UTF-8"));
+  EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("Auto"));
+  EXPECT_EQ(out[QStringLiteral("effective")], QStringLiteral("Chinese"));
+}
+
+// An empty choice is stored as it is: no table now, and the next start reads the empty value,
+// which is not "Auto", and stays English whatever the locale.
+TEST_F(StartUpTest, EmptyChoiceStaysEnglish) {
+  auto out = host.Run(QStringLiteral("de_DE.UTF-8"), {QStringLiteral("select"), QString()});
+  EXPECT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
+  EXPECT_EQ(out[QStringLiteral("effective")], QString());
+  EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
+  out = host.Run(QStringLiteral("de_DE.UTF-8"));
+  ASSERT_TRUE(out.contains(QStringLiteral("configured")));
+  EXPECT_EQ(out[QStringLiteral("configured")], QString());
+  EXPECT_EQ(out[QStringLiteral("effective")], QString());
+  EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
+  EXPECT_EQ(out[QStringLiteral("count")], QStringLiteral("0"));
+}
+
 TEST_F(StartUpTest, ChoiceReachesTheNextProcess) {
   auto out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QStringLiteral("German")});
   EXPECT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
@@ -188,8 +215,6 @@ TEST_F(StartUpTest, FileNamesMatchExactlyThenWithoutCase) {
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Exakt"));
 }
 
-// English needs no file, but one that the folder holds (wording of the host's own) is used; a
-// broken one leaves English selectable with the texts as they are.
 TEST_F(StartUpTest, EnglishNeedsNoFileAndIgnoresOne) {
   // English is the texts' own language: selecting it never loads a file, even one named
   // English.txt, and it replaces a loaded translation.

@@ -124,9 +124,11 @@ TEST(Rename, OnlyADifferentConfirmedName) {
       {"escape", "new.jpg", ""},    {"close", "new.jpg", ""},
   };
   for (const Case& c : cases) {
-    QString oldShown;
+    QString oldShown, barText, windowTitle;
     EndWith(c.how, "", [&](QWidget* w) {
       oldShown = Child<QLabel>(w, "labelOldName")->text();
+      barText = w->findChild<QTitleBar*>()->titleText();
+      windowTitle = w->windowTitle();
       EXPECT_EQ(Child<QLabel>(w, "labelOldName")->textFormat(), Qt::PlainText);
       EXPECT_EQ(Child<QLineEdit>(w, "lineEditNewName")->text(), QStringLiteral("old.jpg"));
       ExpectBelowTitleBar(w);
@@ -139,6 +141,8 @@ TEST(Rename, OnlyADifferentConfirmedName) {
     });
     EXPECT_EQ(ShowDlgRename(QStringLiteral("old.jpg")), c.expected) << c.how;
     EXPECT_EQ(oldShown, QStringLiteral("old.jpg"));
+    EXPECT_TRUE(barText.isEmpty());
+    EXPECT_EQ(windowTitle, QStringLiteral("Dialog"));
   }
 }
 
@@ -162,8 +166,11 @@ TEST(SelectItem, StartsOnLastEqualItemAndReturnsChoice) {
     TString<wchar_t, 8> selected(c.selected);
     int start = -2;
     QString title, windowTitle;
+    bool picture = false;
     EndWith("ok", "pbtOK", [&](QWidget* w) {
       start = Child<QComboBox>(w, "cbItems")->currentIndex();
+      const QPixmap p = Child<QLabel>(w, "label")->pixmap(Qt::ReturnByValue);
+      picture = !p.isNull() && p.height() == Child<QLabel>(w, "label")->height();
       title = w->findChild<QTitleBar*>()->titleText();
       windowTitle = w->windowTitle();
       Child<QComboBox>(w, "cbItems")->setCurrentIndex(1);
@@ -174,6 +181,7 @@ TEST(SelectItem, StartsOnLastEqualItemAndReturnsChoice) {
     EXPECT_EQ(W(selected), QStringLiteral("B"));
     EXPECT_EQ(title, QStringLiteral("Pick"));
     EXPECT_EQ(windowTitle, QStringLiteral("Pick"));  // the taskbar shows it too
+    EXPECT_TRUE(picture);
   }
 }
 
@@ -192,9 +200,11 @@ TEST(SelectItem, CancelEmptyListAndHost) {
   bool hostEnabled = true;
   QString title;
   TList<TString<wchar_t, 8>> empty;
+  bool picture = true;
   EndWith("ok", "pbtOK", [&](QWidget* w) {
     hostEnabled = host.isEnabled();
     title = w->findChild<QTitleBar*>()->titleText();
+    picture = !Child<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull();
   });
   EXPECT_EQ(ShowDlgSelectItem(empty, selected, nullptr, jxplatform::WindowHandle(&host), nullptr),
             -1);
@@ -202,4 +212,5 @@ TEST(SelectItem, CancelEmptyListAndHost) {
   EXPECT_FALSE(hostEnabled);
   EXPECT_TRUE(host.isEnabled());
   EXPECT_EQ(title, QStringLiteral("Please select"));
+  EXPECT_FALSE(picture);  // no icon name: the picture stays empty
 }

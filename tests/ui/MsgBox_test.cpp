@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include "CJXCore.h"
 #include "MsgBox.h"
 #include "QTitleBar.h"
 #include "UiTestUtil.h"
@@ -154,14 +156,29 @@ TEST(MsgBox, CopyMessage) {
   EXPECT_EQ(title, QStringLiteral("Copy test"));
   EXPECT_TRUE(shown.contains(QStringLiteral("line <b>two</b>")));
 
-  // Null texts, and the title bar's Close ends the run too.
-  bool closed = false;
+  // Null texts: the application's name and the error picture; the title bar's Close ends
+  // the run too.
+  const QString appName = gJXCore.m_qAppNameTr;
+  gJXCore.m_qAppNameTr = QStringLiteral("Demo Application");
+  bool closed = false, errorIcon = false;
   WhenModal([&](QWidget* w) {
     title = w->windowTitle();
+    label = Child<QLabel>(w, "label")->text();
+    shown = Child<QPlainTextEdit>(w, "plainTextEdit")->toPlainText();
+    const QImage error = QPixmap(QStringLiteral(":/res/SVG/Error.svg")).toImage();
+    for (QLabel* l : w->findChild<QTitleBar*>()->findChildren<QLabel*>()) {
+      const QPixmap p = l->pixmap(Qt::ReturnByValue);
+      if (!p.isNull() && p.toImage() == error) errorIcon = true;
+    }
     closed = ClickTitleClose(w);
   });
   ShowDlgCopyMsg(nullptr, nullptr, nullptr, nullptr);
+  gJXCore.m_qAppNameTr = appName;
   EXPECT_TRUE(closed);
+  EXPECT_TRUE(errorIcon);
+  EXPECT_EQ(title, QStringLiteral("Demo Application"));
+  EXPECT_TRUE(label.isEmpty());
+  EXPECT_TRUE(shown.isEmpty());
   bool escaped = false;
   WhenModal([&](QWidget* w) {
     PressEscape(w);

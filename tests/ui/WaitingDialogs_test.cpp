@@ -83,6 +83,16 @@ TEST(QDlgWaiting, HideCancel) {
   EXPECT_FALSE(dlg.m_bCancelled);
   dlg.on_Finish();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+  // The user has no way to cancel, but the host can still end the dialog.
+  for (const std::string how : {"close", "reject"}) {
+    dlg.Show();
+    ProcessEvents(20);
+    if (how == "close") dlg.close();
+    if (how == "reject") dlg.reject();
+    EXPECT_FALSE(dlg.isVisible()) << how;
+    EXPECT_EQ(dlg.result(), QDialog::Rejected) << how;
+  }
 }
 
 TEST(QDlgMsgList, QueuedPlainParagraphsInOrder) {
@@ -118,6 +128,15 @@ TEST(QDlgMsgList, LockedListIgnoresEscape) {
   EXPECT_TRUE(Child(&dlg, "btOK")->isEnabled());
   PressEscape(&dlg);
   EXPECT_FALSE(dlg.isVisible());
+
+  // The unlock is queued: the host closing the list right after it still closes it.
+  QDlgMsgList hostClosed;
+  hostClosed.Show(QStringLiteral("Work"));
+  hostClosed.EnableClose(false);
+  ProcessEvents();
+  hostClosed.EnableClose(true);
+  hostClosed.close();
+  EXPECT_FALSE(hostClosed.isVisible());
 
   QDlgMsgList second;
   second.Show(QStringLiteral("Done"));

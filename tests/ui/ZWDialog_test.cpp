@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
 #include <thread>
 
 #include "QTitleBar.h"
@@ -24,6 +25,21 @@ namespace {
 QPushButton* Btn(QWidget* w, const char* name) { return Child<QPushButton>(w, name); }
 
 QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// Presses the bar, moves the mouse by delta and releases.
+void Drag(QTitleBar* bar, QPoint delta) {
+  const QPoint local(bar->width() / 2, bar->height() / 2);
+  const QPoint global = bar->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(bar, &press);
+  QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &release);
+}
 
 }  // namespace
 
@@ -121,6 +137,52 @@ TEST(QTitleBar, DoubleClickOnlyWithMaximise) {
   EXPECT_FALSE(Btn(&bar, "ButtonMax")->isHidden());
 }
 
+TEST(QTitleBar, DragsUnlessMaximisedWithTheMaximiseSet) {
+  QWidget host;
+  host.setGeometry(50, 60, 300, 200);
+  QTitleBar bar(&host);
+  host.show();
+  ProcessEvents();
+  int signals_ = 0;
+  QObject::connect(&bar, &QTitleBar::signalButtonMaxClicked, [&] { ++signals_; });
+  QObject::connect(&bar, &QTitleBar::signalButtonRestoreClicked, [&] { ++signals_; });
+  // With the Maximise button hidden, only set 1 counts the window as maximised.
+  struct Case {
+    int type;
+    bool drags;
+  } cases[] = {{0, true}, {2, true}, {5, true}, {1, false}};
+  for (const Case& c : cases) {
+    bar.setButtonType(MIN_MAX_BUTTON);
+    Btn(&bar, "ButtonMax")->click();  // hides Maximise
+    bar.setButtonType(ButtonType(c.type));
+    Btn(&bar, "ButtonMax")->hide();
+    host.move(50, 60);
+    ProcessEvents();
+    Drag(&bar, QPoint(30, 20));
+    ProcessEvents();
+    EXPECT_EQ(host.pos(), c.drags ? QPoint(80, 80) : QPoint(50, 60)) << c.type;
+  }
+  // An unknown set takes no double-click either.
+  signals_ = 0;
+  bar.setButtonType(ButtonType(5));
+  QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), bar.mapToGlobal(QPoint(5, 5)),
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&bar, &e);
+  EXPECT_EQ(signals_, 0);
+}
+
+TEST(QTitleBar, WidthFollowsTheWindowAtTheNextRepaint) {
+  QWidget host;
+  host.resize(400, 200);
+  QTitleBar bar(&host);
+  host.show();
+  ProcessEvents();
+  bar.setTitleWidth(150);
+  EXPECT_EQ(bar.width(), 150);
+  bar.repaint();
+  EXPECT_EQ(bar.width(), 400);
+}
+
 TEST(QTitleBar, TextIconAndRoll) {
   QWidget host;
   QTitleBar bar(&host);
@@ -130,8 +192,23 @@ TEST(QTitleBar, TextIconAndRoll) {
   ASSERT_TRUE(label);
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
 
-  EXPECT_TRUE(bar.setIcon(QStringLiteral(":/res/SVG/Error.svg")));
+  // A bare name is one of the compiled-in icons; a resource path is taken as it stands; a
+  // picture that does not load keeps the old icon.
+  QLabel* icon = nullptr;
+  for (QLabel* l : bar.findChildren<QLabel*>())
+    if (l != label) icon = l;
+  ASSERT_TRUE(icon);
+  EXPECT_TRUE(bar.setIcon(QStringLiteral("Download32.png")));
+  EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(),
+            QPixmap(QStringLiteral(":/res/Icon/Download32.png")).toImage());
+  EXPECT_TRUE(bar.setIcon(QStringLiteral(":/res/GUI/Info96.png")));
+  const qint64 shown = icon->pixmap(Qt::ReturnByValue).cacheKey();
+  EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(),
+            QPixmap(QStringLiteral(":/res/GUI/Info96.png")).toImage());
   EXPECT_FALSE(bar.setIcon(QStringLiteral("NoSuchIcon.png")));
+  EXPECT_FALSE(bar.setIcon(QStringLiteral("Info96.png")));  // not among the icons
+  EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).cacheKey(), shown);
+  EXPECT_TRUE(bar.setIcon(QStringLiteral(":/res/SVG/Error.svg")));
 
   // Each bar rolls its own title: one character less per tick, then again in full.
   QTitleBar other(&host);
@@ -169,6 +246,12 @@ TEST(ZWDialog, FlagsAreAddedNotReplaced) {
   ASSERT_TRUE(dlg.m_pTitleBar);
   EXPECT_EQ(dlg.m_pTitleBar->pos(), QPoint(0, 0));
   EXPECT_EQ(dlg.m_pTitleBar->buttonType(), MIN_BUTTON);
+
+  ZWMainWindow win(&host);
+  EXPECT_TRUE(win.isWindow());
+  EXPECT_TRUE(win.windowFlags() & Qt::FramelessWindowHint);
+  ASSERT_TRUE(win.m_pTitleBar);
+  EXPECT_EQ(win.m_pTitleBar->pos(), QPoint(0, 0));
 }
 
 TEST(ZWDialog, ThinBorderKeptAndPainted) {
@@ -243,13 +326,15 @@ TEST(ZWDialog, ShowAndCloseWays) {
   struct Case {
     const char* how;
     bool accepted;
-  } cases[] = {{"accept", true}, {"reject", false}, {"escape", false}, {"close", false}};
+  } cases[] = {
+      {"accept", true}, {"done 2", true}, {"reject", false}, {"escape", false}, {"close", false}};
   for (const Case& c : cases) {
     ZWDialog dlg;
     const std::string how = c.how;
     WhenModal([how](QWidget* w) {
       auto* d = qobject_cast<QDialog*>(w);
       if (how == "accept") d->accept();
+      if (how == "done 2") d->done(2);
       if (how == "reject") d->reject();
       if (how == "escape") PressEscape(w);
       if (how == "close") ClickTitleClose(w);
@@ -306,7 +391,23 @@ TEST(ZWDialog, LayoutStaysBelowTitleBar) {
   ProcessEvents();
   const int h = dlg.m_pTitleBar->titleHeight();
   EXPECT_GE(label->y(), h);
+  EXPECT_EQ(layout->contentsMargins(), QMargins(h / 2, h / 2 + h, h / 2, h / 2));
   EXPECT_EQ(dlg.m_pTitleBar->width(), dlg.width());
+
+  // The main window lays out its central widget the same way, the bar staying on top.
+  ZWMainWindow win;
+  win.setCentralWidget(new QWidget);
+  auto* winLayout = new QVBoxLayout;
+  auto* winLabel = new QLabel(QStringLiteral("content"));
+  winLayout->addWidget(winLabel);
+  win.setLayout(winLayout);
+  win.resize(300, 200);
+  win.show();
+  ProcessEvents();
+  EXPECT_EQ(winLayout->contentsMargins(), QMargins(h / 2, h / 2 + h, h / 2, h / 2));
+  EXPECT_GE(winLabel->mapTo(&win, QPoint(0, 0)).y(), h);
+  QWidget* onTop = win.childAt(win.width() / 2, h / 2);
+  EXPECT_TRUE(onTop == win.m_pTitleBar || win.m_pTitleBar->isAncestorOf(onTop));
 }
 
 TEST(ZWDialog, Expand) {
@@ -323,6 +424,22 @@ TEST(ZWDialog, Expand) {
   dlg.ToggleExpand();
   EXPECT_EQ(dlg.height(), 300);
   EXPECT_TRUE(dlg.IsExpanded());
+}
+
+TEST(ZWMainWindow, HidingDoesNotEndExec) {
+  ZWMainWindow w;
+  w.setCentralWidget(new QWidget);
+  bool stillRunningAfterHide = false;
+  WhenModal([&](QWidget* m) {
+    m->hide();
+    QTimer::singleShot(100, [&, m] {
+      stillRunningAfterHide = true;
+      m->close();
+    });
+  });
+  w.m_bResult = true;  // cleared by the show
+  EXPECT_FALSE(w.exec(false));
+  EXPECT_TRUE(stillRunningAfterHide);
 }
 
 TEST(ZWMainWindow, ExecResultAndClose) {
@@ -343,23 +460,6 @@ TEST(ZWMainWindow, ExecResultAndClose) {
     EXPECT_EQ(w.geometry(), ZWDialog::CenterRect(WorkArea(), 0.8f, 0.9f));
   }
 }
-
-namespace {
-// Presses the bar, moves the mouse by delta and releases.
-void Drag(QTitleBar* bar, QPoint delta) {
-  const QPoint local(bar->width() / 2, bar->height() / 2);
-  const QPoint global = bar->mapToGlobal(local);
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(bar, &press);
-  QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(bar, &move);
-  QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(bar, &release);
-}
-}  // namespace
 
 TEST(ZWMainWindow, MaximiseStopsDrag) {
   ZWMainWindow w;
@@ -385,16 +485,60 @@ TEST(ZWMainWindow, MaximiseStopsDrag) {
   EXPECT_EQ(w.geometry(), QRect(50, 60, 400, 300));
 }
 
-// Last in this program: it applies skins to the whole application.
-TEST(QTitleBar, BarBuiltBeforeTheFirstSkinTakesItWhenShown) {
+// Centring and filling the work area, from a normal window and from one that is maximised
+// or full screen in the windowing system's sense (a host may have shown it that way).
+TEST(ZWMainWindow, CentreAndFillTheWorkArea) {
+  const QRect area = WorkArea();
+  struct Case {
+    const char* how;
+    std::function<void(ZWMainWindow&)> run;
+    QRect expected;
+  } cases[] = {
+      {"centre", [](ZWMainWindow& w) { w.ShowCenter(0.5f, 0.5f); },
+       ZWDialog::CenterRect(area, 0.5f, 0.5f)},
+      {"fill", [](ZWMainWindow& w) { w.ShowMaxAvailable(); }, area},
+      {"fill any widget", [](ZWMainWindow& w) { ShowMaxAvailable(&w); }, area},
+  };
+  const std::function<void(ZWMainWindow&)> shows[] = {
+      [](ZWMainWindow& w) { w.showNormal(); },
+      [](ZWMainWindow& w) { w.showMaximized(); },
+      [](ZWMainWindow& w) { w.showFullScreen(); },
+  };
+  for (const Case& c : cases) {
+    for (int s = 0; s < 3; ++s) {
+      ZWMainWindow w;
+      w.setCentralWidget(new QWidget);
+      w.setGeometry(100, 110, 300, 200);
+      shows[s](w);
+      ProcessEvents();
+      c.run(w);
+      ProcessEvents();
+      EXPECT_TRUE(w.isVisible()) << c.how << s;
+      EXPECT_EQ(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState)
+          << c.how << s;
+      EXPECT_EQ(w.geometry(), c.expected) << c.how << s;
+    }
+  }
+}
+
+// Last in this program (its own suite): it applies skins to the whole application.
+TEST(QTitleBarSkin, BarBuiltBeforeTheFirstSkinTakesItWhenShown) {
   ASSERT_TRUE(gQtSkin.GetStyleSheet().isEmpty()) << "no skin applied yet in this program";
   ZWMainWindow early;  // a host's main window made before LoadSetting
   early.setCentralWidget(new QWidget);
   EXPECT_FALSE(early.TitleBar()->styleSheet().contains(QStringLiteral("ButtonClose")));
+  ZWMainWindow coloured;  // one whose host picked the bar's colour before the first skin
+  coloured.setCentralWidget(new QWidget);
+  coloured.TitleBar()->setBackgroundColor(10, 200, 30);
   gQtSkin.ChangeSkin(0);
   early.show();
+  coloured.resize(300, 200);
+  coloured.show();
   ProcessEvents();
   EXPECT_TRUE(early.TitleBar()->styleSheet().contains(QStringLiteral("ButtonClose")));
+  EXPECT_TRUE(coloured.TitleBar()->styleSheet().contains(QStringLiteral("ButtonClose")));
+  const QImage bar = coloured.TitleBar()->grab().toImage();
+  EXPECT_EQ(bar.pixelColor(bar.width() / 2, bar.height() / 2), QColor(10, 200, 30));
   const QString sheet = early.TitleBar()->styleSheet();
 
   // Bars that had a skin keep it through later changes.

@@ -1,6 +1,7 @@
 #include "UiCore.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -80,6 +81,12 @@ void MaximiseWindow(QWidget* window, QTitleBar* bar) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   window->setGeometry(screen->availableGeometry().adjusted(-3, -3, 3, 3));
+}
+
+void PlaceLayoutBelowTitleBar(QLayout* layout, QTitleBar* bar) {
+  const int h = bar ? bar->titleHeight() : 0;
+  layout->setContentsMargins(h / 2, h / 2 + h, h / 2, h / 2);
+  if (bar) bar->raise();
 }
 
 }  // namespace jxui

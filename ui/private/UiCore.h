@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class QLayout;
 class QTitleBar;
 class QWidget;
 
@@ -46,5 +47,9 @@ void PaintBorder(QWidget* window);
 void MinimiseWindow(QWidget* window);
 void RestoreWindow(QWidget* window, QTitleBar* bar);
 void MaximiseWindow(QWidget* window, QTitleBar* bar);
+
+// Gives a window's content layout margins of half a title-bar height, with the bar's height
+// added at the top, and raises the bar above the laid-out widgets.
+void PlaceLayoutBelowTitleBar(QLayout* layout, QTitleBar* bar);
 
 }  // namespace jxui

@@ -54,6 +54,8 @@ int RunStatic(int argc, char** argv, const char* expected) {
   Check(QCoreApplication::libraryPaths().contains(exeDir), "host folder among the library paths");
 
   QApplication app(argc, argv);
+  Check(QCoreApplication::libraryPaths().contains(exeDir),
+        "host folder still among the library paths with the application");
   // The application object sets the user's numerics; the test says which ones it expects, so
   // that the check after Init is not met by a locale that happens to be missing.
   if (const char* expect = std::getenv("JXTEST_APP_NUMERIC")) {

@@ -207,6 +207,7 @@ TEST_F(CHttpDownloadTest, MisbehavingAnswersFailQuicklyAndKeepTheEarlierTarget) 
       {"http://127.0.0.1:80/files/small.bin", "host"},
       {"http://127.0.0.2/short", "shorter"},
       {"http://127.0.0.2/big-header", "10240"},
+      {"http://127.0.0.2/trickle-header", "timed out"},  // the whole header within one wait
       {"http://127.0.0.2/bad-range", "range"},
       {"http://127.0.0.2/stall", "timed out"},
       {"http://127.0.0.2/long-location", "4095"},

@@ -55,11 +55,15 @@ TEST_F(QHttpDownloaderTest, BigFileArrivesIdentical) {
 }
 
 // Pauses once the first half has arrived, restarts from the event loop, waits for the end.
+// resumedFrom receives the first progress value after the restart.
 void PauseAtHalfThenRestart(QHttpDownloader* dl, const QString& url, const QString& file,
-                            qint64 half, qint64* pausedAt) {
+                            qint64 half, qint64* pausedAt, qint64* resumedFrom = nullptr) {
   QEventLoop loop;
   bool paused = false;
+  bool restarted = false;
   QObject::connect(dl, &QHttpDownloader::signalDownloadProcess, &loop, [&](qint64 r, qint64) {
+    if (paused && !restarted && resumedFrom) *resumedFrom = r;
+    if (paused) restarted = true;
     if (!paused && r >= half) {
       paused = true;
       dl->Pause();
@@ -97,12 +101,15 @@ TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
 TEST_F(QHttpDownloaderTest, PausedMidwayResumesWithRange) {
   // The server paces its answer, so the pause surely comes in the middle.
   QHttpDownloader dl;
-  qint64 pausedAt = 0;
+  qint64 pausedAt = 0, resumedFrom = -1;
   const QString uri = "/paced" + httptest::UniqueQuery("pause");
-  PauseAtHalfThenRestart(&dl, "http://127.0.0.2" + uri, Path("paced.bin"), 50000, &pausedAt);
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.2" + uri, Path("paced.bin"), 50000, &pausedAt,
+                         &resumedFrom);
   EXPECT_EQ(httptest::ReadAll(Path("paced.bin")), httptest::Body(200000, 9));
   EXPECT_GE(pausedAt, 50000);
   EXPECT_LT(pausedAt, 200000);
+  // Progress after the restart counts from the bytes already there.
+  EXPECT_GE(resumedFrom, pausedAt);
   const QStringList log = httptest::AccessLogFor(uri, true);
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], uri + QString(" range=[bytes=%1-]").arg(pausedAt));
@@ -128,6 +135,7 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
       {"http://127.0.0.1/loop", "redirect", 4000},
       {"http://127.0.0.2/short", "", 4000},
       {"http://127.0.0.2/bad-range", "range", 4000},
+      {"http://127.0.0.2/part-length", "range", 4000},  // the part is shorter than its range
       {"http://127.0.0.2/stall", "time limit", 1500},
       {"http://127.0.0.2/cl-huge", "", 4000},
       {"http://127.0.0.2/error-text", "Down", 4000},
@@ -146,7 +154,8 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
     for (const QChar ch : dl.m_strError) EXPECT_FALSE(ch.category() == QChar::Other_Control);
     EXPECT_EQ(httptest::ReadAll(Path("kept.bin")), QByteArray("earlier"));
     // An error page or a refused answer never lands in the partial file.
-    if (QByteArray(c.url).contains("nothing") || QByteArray(c.url).contains("bad-range"))
+    if (QByteArray(c.url).contains("nothing") || QByteArray(c.url).contains("bad-range") ||
+        QByteArray(c.url).contains("part-length"))
       EXPECT_EQ(QFileInfo(Path("kept.bin_tmp")).size(), 0);
     QFile::remove(Path("kept.bin_tmp"));
   }
@@ -176,6 +185,10 @@ TEST_F(QHttpDownloaderTest, AnswersAreTheServersBytes) {
             httptest::ReadAll(httptest::WwwFile("files/small.bin")));
   ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/split-header", Path("split.bin"), 10000));
   EXPECT_EQ(httptest::ReadAll(Path("split.bin")), httptest::Body(3000));
+  // A time limit of 0 waits without limit (the paced answer takes about a second).
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/paced", Path("paced.bin"), 0))
+      << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("paced.bin")), httptest::Body(200000, 9));
 }
 
 TEST_F(QHttpDownloaderTest, BackslashesSeparateFolders) {

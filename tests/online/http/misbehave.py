@@ -92,6 +92,16 @@ class Handler(socketserver.BaseRequestHandler):
             send(h[:40])
             time.sleep(0.3)
             send(h[40:] + b)
+        elif path == "/trickle-header":  # a header that comes one byte every 0.2 s (8 s)
+            h = header(200, [("Content-Length", "10"), ("X-Pad", "p" * 30)])
+            send(h[:20])
+            for i in range(20, 60):
+                time.sleep(0.2)
+                send(h[i:i + 1])
+            send(h[60:] + b"0123456789")
+        elif path == "/part-length":  # a 206 whose Content-Length is half its Content-Range
+            b = body(2000)
+            send(header(206, [("Content-Length", "2000"), ("Content-Range", "bytes 0-3999/4000")]) + b)
         elif path == "/big-header":  # more than 10240 bytes of header
             send(header(200, [("X-Pad", "p" * 11000), ("Content-Length", "10")]) + b"0123456789")
         elif path == "/hold-open":  # the whole body, then the connection stays open

@@ -10,7 +10,9 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -222,6 +224,8 @@ TEST_F(TorrentEngineTest, DownloadsFromSeederThenResumesWithoutPeers) {
   const bool ok2 = DownloadWithin(again, Root() + "/payload.torrent", folder, 30);
   EXPECT_TRUE(ok2) << again.lastError;
   EXPECT_LT(timer.elapsed(), 25000);
+  // The resume folder is there already: that is no failure.
+  EXPECT_EQ(again.lastError, "");
   EXPECT_TRUE(ReadAll(folder + "/payload.bin") == s_Data);
 }
 
@@ -350,6 +354,24 @@ TEST_F(TorrentEngineTest, DamagedOrForeignStateFilesAreNotTrusted) {
   }
 }
 
+TEST_F(TorrentEngineTest, EmptyOrDotFolderIsTheCurrentFolder) {
+  const QByteArray hash = InfoHashHex(ReadAll(Root() + "/web.torrent"));
+  const QString previous = QDir::currentPath();
+  for (const char* folder : {"", "."}) {
+    SCOPED_TRACE(std::string("\"") + folder + "\"");
+    const QString cwd = Root() + "/cwd" + QString::number(std::strlen(folder));
+    QDir().mkpath(cwd);
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    RecordingTorrent t;
+    const bool ok = DownloadWithin(t, Root() + "/web.torrent", folder, 30);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(ok) << t.lastError;
+    EXPECT_TRUE(ReadAll(cwd + "/web.bin") == s_WebData);
+    EXPECT_TRUE(QFileInfo(cwd + "/.ses_state").isFile());
+    EXPECT_TRUE(QFileInfo(cwd + "/.resume/" + hash + ".resume").isFile());
+  }
+}
+
 TEST_F(TorrentEngineTest, SecondConcurrentRunIsRefused) {
   const QString folder = Root() + "/concurrent";
   QDir().mkpath(folder);
@@ -373,14 +395,6 @@ TEST_F(TorrentEngineTest, SecondConcurrentRunIsRefused) {
 }  // namespace
 
 // Failures that need no peers.
-struct FailureCase {
-  const char* name;
-  QByteArray torrentBytes;  // written to a file when not empty
-  const char* source;       // used when torrentBytes is empty
-};
-
-class TorrentFailureTest : public ::testing::TestWithParam<int> {};
-
 TEST(TorrentEngineFailures, BadSourcesFailAtOnce) {
   QTemporaryDir dir;
   QFile corrupt(dir.path() + "/corrupt.torrent");
@@ -415,6 +429,21 @@ TEST(TorrentEngineFailures, StopRaisedBeforeRunIsHonoured) {
   EXPECT_LT(timer.elapsed(), 1000);
   EXPECT_TRUE(stop.load());
   EXPECT_EQ(t.progressCalls, 0);
+}
+
+TEST(TorrentEngineFailures, ResumeFolderThatCannotBeMadeIsReported) {
+  QTemporaryDir dir;
+  // The save folder is a plain file, so no ".resume" can be made below it.
+  QFile plain(dir.path() + "/plain");
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  RecordingTorrent t;
+  EXPECT_FALSE(DownloadWithin(t, "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
+                              dir.path() + "/plain", 1));
+  // The run went on until the stop, and the report names the cause.
+  EXPECT_EQ(t.lastError, std::string("failed to create resume file directory: (") +
+                             std::to_string(ENOTDIR) + ") " + std::strerror(ENOTDIR) + "\n");
+  EXPECT_TRUE(QFileInfo(dir.path() + "/plain").isFile());
 }
 
 TEST(TorrentEngineFailures, TooLongTextIsRefused) {

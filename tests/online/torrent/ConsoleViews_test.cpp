@@ -11,9 +11,11 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConsoleText.h"
@@ -279,6 +281,53 @@ TEST_F(TorrentListViewTest, RowsWithoutMetadataAndRemoval) {
   const std::string after = capture.Take();
   EXPECT_EQ(after.find("gamma"), std::string::npos);
   EXPECT_NE(after.find("delta"), std::string::npos);
+
+  // Gone from the session without a removal notice: the next render skips and drops it.
+  m_Session->remove_torrent(none.handle);
+  for (int i = 0; i < 100 && none.handle.is_valid(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_FALSE(none.handle.is_valid());
+  view.Render();
+  EXPECT_EQ(capture.Take().find("delta"), std::string::npos);
+  EXPECT_EQ(view.ShownCount(), 0);
+}
+
+TEST_F(TorrentListViewTest, BarColours) {
+  Capture capture;
+  const lt::torrent_flags_t managed = lt::torrent_flags::auto_managed;
+  struct Case {
+    const char* name;
+    lt::torrent_flags_t flags;
+    lt::torrent_status::state_t state;
+    bool error;
+    bool tracker;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"an error wins over paused", lt::torrent_flags::paused, lt::torrent_status::downloading,
+       true, true, "^[[41;30m"},
+      {"paused", lt::torrent_flags::paused, lt::torrent_status::downloading, false, true,
+       "^[[44;37m"},
+      {"metadata", managed, lt::torrent_status::downloading_metadata, false, true, "^[[45;30m"},
+      {"no tracker", managed, lt::torrent_status::downloading, false, false,
+       "^[[42;30mdownloading"},
+      {"finished with a tracker", managed, lt::torrent_status::finished, false, true,
+       "^[[43;30mfinished (100.0%)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TorrentListView view;
+    lt::torrent_status st = Add("c");
+    st.flags = c.flags;
+    st.state = c.state;
+    st.progress_ppm = 1000000;
+    if (c.error) st.errc = lt::error_code(ENOENT, lt::system_category());
+    if (c.tracker) st.current_tracker = "http://127.0.0.1/announce";
+    view.UpdateTorrents({st});
+    const std::string text = capture.Take();
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    m_Session->remove_torrent(st.handle);
+  }
 }
 
 TEST_F(TorrentListViewTest, OrderAndWindow) {
