@@ -170,8 +170,10 @@ int64_t UtcToTime(int year, int month, int day, int hour, int minute, int second
   t.tm_mday = day;
   t.tm_hour = hour;
   t.tm_min = minute;
-  t.tm_sec = second;
-  return static_cast<int64_t>(::timegm(&t));
+  // timegm carries a day past the month's end into the next month: that is no date. The
+  // seconds are added afterwards so that a leap second (60) does not count as such a carry.
+  const int64_t value = static_cast<int64_t>(::timegm(&t));
+  return t.tm_mday == day ? value + second : -1;
 }
 
 int64_t CurrentTime() { return static_cast<int64_t>(::time(nullptr)); }

@@ -56,6 +56,8 @@ void ZWMainWindow::ShowMaxAvailable() {
 }
 
 bool ZWMainWindow::exec(bool center) {
+  // Modality takes effect only when a window is shown: a shown window is hidden first.
+  if (isVisible() && windowModality() != Qt::ApplicationModal) hide();
   setWindowModality(Qt::ApplicationModal);
   if (center)
     ShowCenter(0.8f, 0.9f);

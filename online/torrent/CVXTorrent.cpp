@@ -154,6 +154,7 @@ lt::session_params CVXTorrentRun::LoadSessionParams() {
 
 void CVXTorrentRun::ApplySettings(lt::settings_pack& s) const {
   using sp = lt::settings_pack;
+  // Set after the saved state is read, so that it holds on every run, not only the first.
   s.set_bool(sp::dht_privacy_lookups, true);
   s.set_int(sp::choking_algorithm, sp::rate_based_choker);
   s.set_str(sp::user_agent, "LibTorrent/1.2.0.0");

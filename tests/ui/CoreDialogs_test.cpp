@@ -162,7 +162,22 @@ TEST(About, HeadingAndPlaceholders) {
       << qPrintable(escaped.left(40));
 }
 
-// ---- the language dialog (in a copy of this program) ----
+// ---- the language dialog ----
+
+TEST(LangList, NoLanguageFolderLeavesEnglishOnly) {
+  if (InChild()) GTEST_SKIP() << "parent part";
+  // The core is not started here, so there is no language folder to scan.
+  CDlgLangList dlg;
+  EXPECT_EQ(dlg.RowCount(), 0);
+  EXPECT_EQ(dlg.m_pTitleBar->titleText(), QStringLiteral("Supports 1 Languages"));
+  EXPECT_FALSE(Child(&dlg, "pbtOK")->isEnabled());
+  EXPECT_FALSE(dlg.ApplySelection());
+  dlg.SetLinkText(L"<b>mail</b>");
+  EXPECT_EQ(Child<QCommandLinkButton>(&dlg, "pbtCmdLinkEmail")->text(),
+            QStringLiteral("<b>mail</b>"));
+}
+
+// In a copy of this program with a language folder beside it.
 
 TEST(LangList, InACopyWithLanguageFolder) {
   if (InChild()) GTEST_SKIP() << "parent part";

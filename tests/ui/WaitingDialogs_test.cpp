@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -31,6 +32,8 @@ TEST(QDlgWaiting, MessagesFromAWorker) {
   EXPECT_EQ(label->text(), QStringLiteral("Plwase Waiting"));
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Please waiting"));
+  EXPECT_EQ(Child<QProgressBar>(&dlg, "progressBar")->maximum(), 0);  // busy, no percentage
+  EXPECT_EQ(Child(&dlg, "btCancel")->text(), QStringLiteral("Cancel"));
   EXPECT_TRUE(Child(&dlg, "ButtonMin")->isHidden());
   dlg.Show();
   EXPECT_TRUE(dlg.isVisible());

@@ -359,6 +359,8 @@ TEST(ZWDialog, DoModalDisablesHost) {
     EXPECT_EQ(dlg.DoModal(h), accept);
     EXPECT_FALSE(hostEnabledDuring);
     EXPECT_TRUE(host.isEnabled());
+    ProcessEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &host);  // the focus goes back to the host
     EXPECT_EQ(dlg.NativeParent(), h);
     ASSERT_TRUE(dlg.windowHandle());
     EXPECT_EQ(dlg.windowHandle()->transientParent(), host.windowHandle());
@@ -440,6 +442,21 @@ TEST(ZWMainWindow, HidingDoesNotEndExec) {
   w.m_bResult = true;  // cleared by the show
   EXPECT_FALSE(w.exec(false));
   EXPECT_TRUE(stillRunningAfterHide);
+}
+
+TEST(ZWMainWindow, ExecOfAShownWindowIsModal) {
+  ZWMainWindow w;
+  w.setCentralWidget(new QWidget);
+  w.show();
+  ProcessEvents();
+  bool modal = false;
+  WhenModal([&](QWidget* m) {
+    modal = m == &w;
+    m->close();
+  });
+  QTimer::singleShot(3000, &w, [&w] { w.close(); });  // ends the run if it never turns modal
+  EXPECT_FALSE(w.exec(false));
+  EXPECT_TRUE(modal);
 }
 
 TEST(ZWMainWindow, ExecResultAndClose) {

@@ -128,6 +128,9 @@ const DateCase kDateCases[] = {
     {"Sun, 6 Nov 1994 08:49:37 GMT", false, 0},
     {"Sun, 06 Nov 1994 08-49-37 GMT", false, 0},
     {"Sun, 06 Nov 1994 25:00:00 GMT", false, 0},
+    {"Wed, 31 Feb 2021 10:00:00 GMT", false, 0},          // not 3 March
+    {"Fri, 29 Feb 2030 10:00:00 GMT", false, 0},          // no leap year
+    {"Sat, 31 Dec 2016 23:59:60 GMT", true, 1483228800},  // a leap second
     {"", false, 0},
     {",", false, 0},
 };
