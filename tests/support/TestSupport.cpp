@@ -43,10 +43,11 @@ QString IsolateEnvironment() {
 
 QString IsolatedRoot() { return RootDir() ? RootDir()->path() : QString(); }
 
-int RunProgram(const QString& program, const QStringList& args, QByteArray* out, int timeoutMs) {
-  QProcess p;
-  p.setProcessChannelMode(out ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
-  p.start(program, args);
+namespace {
+
+// Waits for a started process; its exit code, or -1 when it did not start, crashed or ran
+// past timeoutMs (then it is killed). Standard output goes to *out when given.
+int WaitForExit(QProcess& p, QByteArray* out, int timeoutMs) {
   if (!p.waitForStarted(10000)) return -1;
   if (!p.waitForFinished(timeoutMs)) {
     p.kill();
@@ -55,6 +56,15 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
   }
   if (out) *out = p.readAllStandardOutput();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}  // namespace
+
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out, int timeoutMs) {
+  QProcess p;
+  p.setProcessChannelMode(out ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
+  p.start(program, args);
+  return WaitForExit(p, out, timeoutMs);
 }
 
 int RunSelf(const QString& filter, const QStringList& env, QByteArray* out, int timeoutMs) {
@@ -69,14 +79,7 @@ int RunSelf(const QString& filter, const QStringList& env, QByteArray* out, int 
   QProcess p;
   p.setProcessEnvironment(childEnv);
   p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-  if (!p.waitForStarted(10000)) return -1;
-  if (!p.waitForFinished(timeoutMs)) {
-    p.kill();
-    p.waitForFinished(5000);
-    return -1;
-  }
-  if (out) *out = p.readAllStandardOutput();
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return WaitForExit(p, out, timeoutMs);
 }
 
 bool HaveProgram(const QString& program) {
