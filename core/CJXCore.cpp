@@ -17,6 +17,7 @@
 #include "CQtSkin.h"
 #include "FilterLists.h"
 #include "PathHelpers.h"
+#include "private/CoreDialogEntries.h"
 #include "ScreenDpi.h"
 #include "VersionWildcard.h"
 
@@ -148,15 +149,35 @@ bool CJXCore::ShowTest(CVXImage*, HWND) { return false; }
 
 bool CJXCore::ShowTest(HWND) { return false; }
 
-// The picture tools define the two dialogs' entry points; until they are built into the library
-// these weak definitions answer "nothing done".
-__attribute__((weak)) int CJXCore::ShowDlgResize(int*, int*, int*, int*, int, HWND) {
-  qWarning("The picture-resize dialog is not part of this build");
-  return 0;
+namespace {
+CoreDialogEntries gEntries;  // constant-initialised: all entries start null
+}  // namespace
+
+CoreDialogEntries& CoreDialogs() { return gEntries; }
+
+bool CJXCore::ShowLangList(const wchar_t* linkText, HWND parent) {
+  return gEntries.langList ? gEntries.langList(linkText, parent) : false;
 }
 
-__attribute__((weak)) void CJXCore::ShowDlgPrints(TList<TString<wchar_t, 8>>&, HWND) {
-  qWarning("The photo print dialog is not part of this build");
+bool CJXCore::ShowDlgImportRule(QJX_GF_IMPORT_RULE* rule, HWND parent) {
+  return gEntries.importRule ? gEntries.importRule(rule, parent) : false;
+}
+
+int CJXCore::ShowDlgResize(int* width, int* height, int* dpi, int* keepAspect, int flag,
+                           HWND parent) {
+  if (!gEntries.resize) {
+    qWarning("The picture-resize dialog is not part of this build");
+    return 0;
+  }
+  return gEntries.resize(width, height, dpi, keepAspect, flag, parent);
+}
+
+void CJXCore::ShowDlgPrints(TList<TString<wchar_t, 8>>& files, HWND parent) {
+  if (!gEntries.prints) {
+    qWarning("The photo print dialog is not part of this build");
+    return;
+  }
+  gEntries.prints(files, parent);
 }
 
 void CJXCore::LoadSetting(QWidget* mainWidget) {

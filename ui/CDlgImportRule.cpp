@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "CJXCore.h"
+#include "private/CoreDialogEntries.h"
 #include "private/UiCore.h"
 #include "ui_CDlgImportRule.h"
 
@@ -69,8 +70,15 @@ void CDlgImportRule::on_btDefault_clicked() {
   LoadRule();
 }
 
-bool CJXCore::ShowDlgImportRule(QJX_GF_IMPORT_RULE* rule, HWND parent) {
+namespace {
+
+bool ShowImportRuleDialog(QJX_GF_IMPORT_RULE* rule, HWND parent) {
   if (!rule) return false;
   CDlgImportRule dlg(rule, nullptr);
   return dlg.DoModal(parent) == QDialog::Accepted;
 }
+
+// CJXCore::ShowDlgImportRule opens this dialog.
+const bool gRegistered = (CoreDialogs().importRule = &ShowImportRuleDialog, true);
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "CJXCore.h"
 #include "CMultiLanguage.h"
 #include "TList.h"
+#include "private/CoreDialogEntries.h"
 #include "private/UiCore.h"
 #include "ui_CDlgLangList.h"
 
@@ -94,10 +95,17 @@ void CDlgLangList::on_tableWidgetLang_itemDoubleClicked(QTableWidgetItem*) {
 
 void CDlgLangList::on_pbtCmdLinkEmail_clicked() {}
 
-bool CJXCore::ShowLangList(const wchar_t* linkText, HWND parent) {
+namespace {
+
+bool ShowLangListDialog(const wchar_t* linkText, HWND parent) {
   CDlgLangList dlg(nullptr);
   dlg.SetLinkText(linkText);
   dlg.setWindowModality(Qt::ApplicationModal);
   dlg.setIcon(QStringLiteral("MultiLanguage64.png"));
   return dlg.DoModal(parent) == QDialog::Accepted;
 }
+
+// CJXCore::ShowLangList opens this dialog.
+const bool gRegistered = (CoreDialogs().langList = &ShowLangListDialog, true);
+
+}  // namespace

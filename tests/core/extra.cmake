@@ -68,3 +68,9 @@ if(TARGET core_CMultiLanguage_test)
   target_compile_definitions(core_CMultiLanguage_test PRIVATE
     JXTEST_CORE_HOST="$<TARGET_FILE:jxcore_testhost>")
 endif()
+
+# The resource test renders every compiled-in SVG picture itself.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
+if(TARGET core_Resources_test)
+  target_link_libraries(core_Resources_test PRIVATE Qt5::Svg)
+endif()

@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <cstring>
 #include <dlfcn.h>
 
-// The digest is internal to the library (not exported), so the test builds its own copy.
-#include "foundation/MD5.cpp"
+// The digest is internal to the library (not exported); the tests link the internals.
+#include "foundation/private/MD5.h"
 
 namespace {
 std::string Hex(const QByteArray& bytes) {

@@ -1,0 +1,34 @@
+# The layering is a build fact: a folder sees only the folders below it. Each row builds a
+# one-line source in the context of a layer; the rows that include a header of a folder above
+# (or beside) it must fail to find the header, the others must build.
+set(_jx_layer_rows
+  "jx_platform:TString.h:fail"
+  "jx_foundation:CJXCore.h:fail"
+  "jx_core:ZWDialog.h:fail"
+  "jx_http:CVXTorrent.h:fail"
+  "jx_torrent:QHttpDownloader.h:fail"
+  "jx_foundation:Registry.h:build"
+  "jx_ui:TString.h:build")
+foreach(row IN LISTS _jx_layer_rows)
+  string(REPLACE ":" ";" row ${row})
+  list(GET row 0 layer)
+  list(GET row 1 header)
+  list(GET row 2 expect)
+  if(NOT TARGET ${layer})
+    continue()
+  endif()
+  string(MAKE_C_IDENTIFIER "${layer}_${header}" id)
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/layers/${id}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "#include \"${header}\"\n")
+  add_library(layerprobe_${id} OBJECT EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(layerprobe_${id} PRIVATE ${layer})
+  set(test layers_${id}_${expect})
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layerprobe_${id})
+  if(expect STREQUAL "fail")
+    # The build must fail because the header is out of reach, not for another reason.
+    set_tests_properties(${test} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT 300 RESOURCE_LOCK build_tree)
+endforeach()
