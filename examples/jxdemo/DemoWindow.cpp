@@ -1,5 +1,9 @@
 #include "DemoWindow.h"
 
+#include <algorithm>
+
+#include "DemoEntries.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -95,6 +99,16 @@ DemoWindow::DemoWindow() {
                  : "rule kept");
   });
 
+  // Entries of the other demo files, grouped.
+  std::vector<const DemoEntry*> entries;
+  for (const DemoEntry& e : DemoEntries()) entries.push_back(&e);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const DemoEntry* a, const DemoEntry* b) { return a->group < b->group; });
+  for (const DemoEntry* e : entries) {
+    auto open = e->open;
+    Add(e->name, e->label, [this, open] { open(*this); });
+  }
+
   int i = 0;
   for (const QString& name : m_order) {
     auto* b = new QPushButton;
@@ -121,7 +135,10 @@ DemoWindow::DemoWindow() {
           [this](int index) { ApplySkin(m_skin->itemData(index).toInt()); });
 }
 
-DemoWindow::~DemoWindow() { StopWorker(); }
+DemoWindow::~DemoWindow() {
+  StopWorker();
+  m_page.reset();
+}
 
 void DemoWindow::Add(const QString& name, const QString& label, std::function<void()> action) {
   m_order << name;
@@ -137,6 +154,11 @@ bool DemoWindow::Open(const QString& name) {
 }
 
 void DemoWindow::SetResult(const QString& text) { m_result->setText(text); }
+
+void DemoWindow::KeepOpen(std::unique_ptr<QWidget> window) {
+  m_page = std::move(window);
+  if (m_page) m_page->show();
+}
 
 void DemoWindow::ApplySkin(int skin) {
   gQtSkin.ChangeSkin(skin);

@@ -28,6 +28,8 @@ class DemoWindow : public ZWMainWindow {
   // Opens one window or dialog by name; false for an unknown name.
   bool Open(const QString& name);
   void SetResult(const QString& text);
+  // Keeps a non-modal window (a page of widgets) open and owned until the next one.
+  void KeepOpen(std::unique_ptr<QWidget> window);
 
  private:
   void Add(const QString& name, const QString& label, std::function<void()> action);
@@ -44,6 +46,7 @@ class DemoWindow : public ZWMainWindow {
   std::unique_ptr<QDlgMsgList> m_msgList;
   std::unique_ptr<QDlgAddFolder> m_addFolder;
   std::unique_ptr<QDlgFSWatch> m_watch;
+  std::unique_ptr<QWidget> m_page;
   std::thread m_worker;
   std::atomic<bool> m_stop{false};
   QJX_GF_IMPORT_RULE m_rule;

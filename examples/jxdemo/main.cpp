@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <vector>
 
+#include "DemoEntries.h"
 #include "DemoWindow.h"
 #include <JXCore/JXCore.h>
 
@@ -45,6 +47,13 @@ int main(int argc, char** argv) {
   parser.addOption(openOption);
   parser.addOption(shotOption);
   parser.addOption(listOption);
+  std::vector<QCommandLineOption> extraOptions;
+  for (const DemoOption& o : DemoOptions()) {
+    extraOptions.push_back(o.valueName.isEmpty()
+                               ? QCommandLineOption(o.name, o.description)
+                               : QCommandLineOption(o.name, o.description, o.valueName));
+    parser.addOption(extraOptions.back());
+  }
   parser.process(app);
 
   gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.4.0");
@@ -61,6 +70,15 @@ int main(int argc, char** argv) {
     for (const QString& n : window.Names()) std::printf("%s\n", qPrintable(n));
     gJXCore.Release();
     return 0;
+  }
+
+  for (size_t i = 0; i < DemoOptions().size(); ++i) {
+    if (!parser.isSet(extraOptions[i])) continue;
+    const int rc = DemoOptions()[i].apply(window, parser.value(extraOptions[i]));
+    if (rc >= 0) {
+      gJXCore.Release();
+      return rc;
+    }
   }
 
   const QString openName = parser.value(openOption);
