@@ -6,14 +6,13 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <cstring>
 
 #include "QFileLayer.h"
 #include "Shell.h"
-#include "private/MD5.h"
+#include "ThumbnailCache.h"
 
 bool GUID::operator==(const GUID& o) const {
   return Data1 == o.Data1 && Data2 == o.Data2 && Data3 == o.Data3 &&
@@ -52,28 +51,6 @@ QString ParentText(const QString& path) {
   if (i < 0) return QString();
   while (i > 0 && path.at(i - 1) == QLatin1Char('/')) --i;
   return i == 0 ? QStringLiteral("/") : path.left(i);
-}
-
-// The desktop thumbnail cache's entry for the file when it is current (same modification time).
-QImage CachedThumbnail(const QFileInfo& file) {
-  const QByteArray uri = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded();
-  char hex[33];
-  MD5HexString(uri.constData(), static_cast<uint32_t>(uri.size()), hex);
-  const QString name = QString::fromLatin1(hex).toLower() + QStringLiteral(".png");
-  const QString cache =
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/thumbnails/";
-  const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
-  for (const char* size : {"normal", "large", "x-large", "xx-large"}) {
-    // The keys hold "::", which QImageReader::text() cannot look up: read the image first.
-    QImageReader reader(cache + QLatin1String(size) + QLatin1Char('/') + name, "png");
-    if (!reader.canRead()) continue;
-    QImage image = reader.read();
-    if (image.isNull() || image.text(QStringLiteral("Thumb::MTime")) != mtime) continue;
-    const QString thumbUri = image.text(QStringLiteral("Thumb::URI"));
-    if (!thumbUri.isEmpty() && thumbUri != QString::fromUtf8(uri)) continue;
-    return image;
-  }
-  return QImage();
 }
 
 QImage ScaledPicture(const QString& path) {
@@ -152,7 +129,7 @@ TString<wchar_t, 8> GetKnownFolder(const GUID& id) {
 bool GetShellThumbHBitmap(const wchar_t* path, QImage& image, uint32_t* width, uint32_t* height) {
   const QFileInfo file(WidePathToQString(path));
   if (!file.isFile()) return false;
-  QImage thumb = CachedThumbnail(file);
+  QImage thumb = jxplatform::CachedThumbnail(file.absoluteFilePath());
   if (thumb.isNull()) thumb = ScaledPicture(file.absoluteFilePath());
   if (thumb.isNull()) return false;
   if (thumb.width() > kThumbWidth || thumb.height() > kThumbHeight)
