@@ -2,12 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
-#include <QMutex>
 #include <QStandardPaths>
-#include <QVariant>
-#include <QWidget>
 #include <cstring>
 
 #include "QFileLayer.h"
@@ -60,31 +56,6 @@ QImage ScaledPicture(const QString& path) {
   if (size.isValid() && (size.width() > kThumbWidth || size.height() > kThumbHeight))
     reader.setScaledSize(size.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio));
   return reader.read();
-}
-
-// Style records: on the window's widget when it is one of this process (so the record goes
-// away with the window), else in a table.
-QMutex gStyleMutex;
-QHash<WId, uint32_t> gForeignStyles[2];
-const char* const kStyleProperty[2] = {"_jx_window_style", "_jx_window_style_ex"};
-
-uint32_t ReadStyle(HWND window, int which) {
-  if (QWidget* w = jxplatform::FindWindowWidget(window))
-    return w->property(kStyleProperty[which]).toUInt();
-  return gForeignStyles[which].value(window.id, 0);
-}
-
-bool ModifyStyle(HWND window, int which, uint32_t remove, uint32_t add) {
-  if (!window) return false;
-  QMutexLocker lock(&gStyleMutex);
-  const uint32_t old = ReadStyle(window, which);
-  const uint32_t style = (old & ~remove) | add;
-  if (style == old) return false;
-  if (QWidget* w = jxplatform::FindWindowWidget(window))
-    w->setProperty(kStyleProperty[which], QVariant::fromValue(style));
-  else
-    gForeignStyles[which].insert(window.id, style);
-  return true;
 }
 
 }  // namespace
@@ -157,19 +128,17 @@ QPixmap* GetFileShellThumbQPixmap(const wchar_t* path) {
 }
 
 bool JXModifyStyle(HWND window, uint32_t remove, uint32_t add, uint32_t) {
-  return ModifyStyle(window, 0, remove, add);
+  return jxplatform::ModifyWindowStyle(window, jxplatform::WindowStyleKind::Style, remove, add);
 }
 
 bool JXModifyStyleEx(HWND window, uint32_t remove, uint32_t add, uint32_t) {
-  return ModifyStyle(window, 1, remove, add);
+  return jxplatform::ModifyWindowStyle(window, jxplatform::WindowStyleKind::ExStyle, remove, add);
 }
 
 uint32_t JXGetStyle(HWND window) {
-  QMutexLocker lock(&gStyleMutex);
-  return ReadStyle(window, 0);
+  return jxplatform::WindowStyle(window, jxplatform::WindowStyleKind::Style);
 }
 
 uint32_t JXGetStyleEx(HWND window) {
-  QMutexLocker lock(&gStyleMutex);
-  return ReadStyle(window, 1);
+  return jxplatform::WindowStyle(window, jxplatform::WindowStyleKind::ExStyle);
 }
