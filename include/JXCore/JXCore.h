@@ -77,7 +77,6 @@
 #include "QueryServerRequest.h"
 
 // BitTorrent downloads: console output, the engine, its status views and Qt adapters
-#include "Terminal.h"
 #include "ConsoleText.h"
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"
