@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "ReplaceFile.h"
 #include "TextFormat.h"
 #include "TimeHelpers.h"
-#include "private/HttpReplaceFile.h"
 #include "private/HttpResponse.h"
 #include "private/HttpTransfer.h"
 #include "private/HttpUrl.h"
@@ -332,8 +332,10 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
   const int attempts = m_nAttempts < 0 ? kDefaultAttempts : m_nAttempts;
   std::string lastError = "no attempt allowed";
   auto finish = [&]() {
-    if (!jxhttp::ReplaceFile(m_szTmpFile, path))
-      return Fail("cannot rename the downloaded file to " + QFile::encodeName(path).toStdString());
+    QString why;
+    if (!jxplatform::ReplaceFile(m_szTmpFile, path, &why))
+      return Fail("cannot rename the downloaded file to " + QFile::encodeName(path).toStdString() +
+                  ": " + why.toStdString());
     m_bDone = true;
     m_nStatus = kIdle;
     m_strError.clear();

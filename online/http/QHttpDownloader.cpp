@@ -9,8 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ReplaceFile.h"
 #include "private/HttpResponse.h"
-#include "private/HttpReplaceFile.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ QString QHttpDownloader::renameToTarget() {
   QString target = m_strTmpFile;
   target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
   const bool renamed = m_bReplace
-                           ? jxhttp::ReplaceFile(m_strTmpFile, target)
+                           ? jxplatform::ReplaceFile(m_strTmpFile, target)
                            : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
   return renamed ? QString() : QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
 }
