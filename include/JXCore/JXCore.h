@@ -70,6 +70,9 @@
 #include "ImportRule.h"
 #include "CDlgImportRule.h"
 
+// Widget helpers and widgets
+#include "WidgetHelpers.h"
+
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
 #include "CHttpDownload.h"
