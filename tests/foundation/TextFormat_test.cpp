@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "CommaLocale.h"
 #include "TestSupport.h"
 #include "TextFormat.h"
 
@@ -24,28 +25,6 @@ std::wstring Seconds(float s, bool whole, wchar_t sep = L':') {
   SecondsToText(s, buf, 64, whole, sep);
   return buf;
 }
-
-// Switches the numeric locale to one with a decimal comma: an installed one, else one built
-// with localedef into the test's own folder.
-struct CommaLocale {
-  std::string saved;
-  bool active = false;
-  CommaLocale() {
-    saved = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-      if (std::setlocale(LC_NUMERIC, name)) {
-        active = true;
-        return;
-      }
-    if (!jxtest::HaveProgram("localedef")) return;
-    const QString dir = jxtest::IsolatedRoot() + "/locales";
-    QDir().mkpath(dir);
-    jxtest::RunProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"});
-    qputenv("LOCPATH", dir.toLocal8Bit());
-    active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-  }
-  ~CommaLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
-};
 
 }  // namespace
 
@@ -166,7 +145,7 @@ TEST(TextFormat, TimeTextsParse) {
 
 // Numbers in texts are written and read with a decimal point whatever the user's locale says.
 TEST(TextFormat, NumbersUseTheCLocale) {
-  CommaLocale comma;
+  jxtest::CommaLocale comma;
   if (!comma.active) GTEST_SKIP() << "no locale with a decimal comma could be made";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 2.5);
