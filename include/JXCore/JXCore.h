@@ -33,7 +33,10 @@
 #include "CLocale.h"
 #include "Console.h"
 #include "Shell.h"
+#include "AnsiText.h"
 #include "TextFormat.h"
+#include "Rounding.h"
+#include "PictureSizes.h"
 #include "TimeHelpers.h"
 #include "URLVisit.h"
 #include "Unzip.h"
@@ -56,6 +59,7 @@
 // Frameless windows, dialogs and message boxes
 #include "NativeWindow.h"
 #include "QTitleBar.h"
+#include "ScreenScale.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
 #include "MsgBox.h"

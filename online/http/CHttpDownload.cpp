@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "AnsiText.h"
 #include "SystemTime.h"
 #include "TextFormat.h"
 #include "TimeHelpers.h"
