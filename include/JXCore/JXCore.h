@@ -42,7 +42,10 @@
 #include "Unzip.h"
 #include "CLogFile.h"
 #include "PictureLoaders.h"
-#include "ShellHelpers.h"
+#include "FileManager.h"
+#include "KnownFolders.h"
+#include "ShellThumbnails.h"
+#include "WindowStyles.h"
 
 // Application core: core object, languages, language codes, skins, file-type lists, folders
 #include "ScreenDpi.h"
