@@ -33,13 +33,19 @@
 #include "CLocale.h"
 #include "Console.h"
 #include "Shell.h"
+#include "AnsiText.h"
 #include "TextFormat.h"
+#include "Rounding.h"
+#include "PictureSizes.h"
 #include "TimeHelpers.h"
 #include "URLVisit.h"
 #include "Unzip.h"
 #include "CLogFile.h"
 #include "PictureLoaders.h"
-#include "ShellHelpers.h"
+#include "FileManager.h"
+#include "KnownFolders.h"
+#include "ShellThumbnails.h"
+#include "WindowStyles.h"
 
 // Application core: core object, languages, language codes, skins, file-type lists, folders
 #include "ScreenDpi.h"
@@ -56,6 +62,7 @@
 // Frameless windows, dialogs and message boxes
 #include "NativeWindow.h"
 #include "QTitleBar.h"
+#include "ScreenScale.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
 #include "MsgBox.h"

@@ -3,13 +3,13 @@
 
 #include <QCoreApplication>
 
-#include "TextFormat.h"
+#include "ScreenScale.h"
 
-TEST(TextFormatNoApp, ScaleBeforeAnyApplicationIsOne) { EXPECT_FLOAT_EQ(GetQTScale(), 1.0f); }
+TEST(ScreenScaleNoApp, ScaleBeforeAnyApplicationIsOne) { EXPECT_FLOAT_EQ(GetQTScale(), 1.0f); }
 
-TEST(TextFormatNoApp, ScaleWithACoreApplicationOnlyIsOne) {
+TEST(ScreenScaleNoApp, ScaleWithACoreApplicationOnlyIsOne) {
   int argc = 1;
-  char name[] = "TextFormatNoApp";
+  char name[] = "ScreenScaleNoApp";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   EXPECT_FLOAT_EQ(GetQTScale(), 1.0f);

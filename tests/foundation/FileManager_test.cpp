@@ -6,19 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QImageWriter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
-#include <QWidget>
 #include <cstdio>
 
-#include "ShellHelpers.h"
+#include "FileManager.h"
 #include "TestSupport.h"
-#include "ThumbnailCacheEntry.h"
 
 // Records what the library asks the desktop to open.
 class OpenRecorder : public QObject {
@@ -42,93 +37,7 @@ class FakeFileManager : public QObject {
   }
 };
 
-namespace {
-
-void WritePicture(const QString& path, QColor color, QSize size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  ASSERT_TRUE(image.save(path, "png"));
-}
-
-}  // namespace
-
-TEST(ShellHelpers, KnownFoldersComeFromTheUserFolders) {
-  EXPECT_EQ(QString::fromWCharArray(GetKnownFolder(FOLDERID_Downloads).c_str()),
-            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)));
-  EXPECT_EQ(QString::fromWCharArray(GetKnownFolder(FOLDERID_Documents).c_str()),
-            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-  EXPECT_EQ(QString::fromWCharArray(GetKnownFolder(FOLDERID_RoamingAppData).c_str()),
-            QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")));
-  const GUID unknown = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
-  EXPECT_TRUE(GetKnownFolder(unknown).IsEmpty());
-}
-
-TEST(ShellHelpers, ThumbnailsPreferACurrentCacheEntry) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("photo 1.png");
-  WritePicture(file, Qt::blue, QSize(400, 300));
-
-  // No cache entry: the picture itself, scaled into 128 x 96.
-  QPixmap pixmap;
-  ASSERT_TRUE(GetFileShellThumbQPixmap(file.toStdWString().c_str(), pixmap));
-  EXPECT_EQ(pixmap.size(), QSize(128, 96));
-  EXPECT_EQ(QColor(pixmap.toImage().pixel(60, 40)), QColor(Qt::blue));
-
-  // A cache entry named by the MD5 of the file's URI, made for the file's current time.
-  const qint64 mtime = QFileInfo(file).lastModified().toSecsSinceEpoch();
-  jxtest::WriteThumbnailCacheEntry(file, "normal", Qt::red, mtime);
-  QPixmap* cached = GetFileShellThumbQPixmap(file.toStdWString().c_str());
-  ASSERT_NE(cached, nullptr);
-  EXPECT_EQ(cached->size(), QSize(96, 96));
-  EXPECT_EQ(QColor(cached->toImage().pixel(40, 40)), QColor(Qt::red));
-  delete cached;
-
-  // A stale entry (the file changed since) is not used.
-  jxtest::WriteThumbnailCacheEntry(file, "normal", Qt::red, mtime - 100);
-  ASSERT_TRUE(GetFileShellThumbQPixmap(file.toStdWString().c_str(), pixmap));
-  EXPECT_EQ(QColor(pixmap.toImage().pixel(60, 40)), QColor(Qt::blue));
-
-  // Not a picture, or no file: no thumbnail, and the pixmap stays as it was.
-  const QString text = dir.filePath("notes.txt");
-  QFile f(text);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("hello");
-  f.close();
-  QPixmap kept(5, 5);
-  EXPECT_FALSE(GetFileShellThumbQPixmap(text.toStdWString().c_str(), kept));
-  EXPECT_FALSE(GetFileShellThumbQPixmap(L"/no/such/file.png", kept));
-  EXPECT_EQ(kept.size(), QSize(5, 5));
-  EXPECT_EQ(GetFileShellThumbQPixmap(L"/no/such/file.png"), nullptr);
-  uint32_t w = 0, h = 0;
-  QImage image;
-  EXPECT_TRUE(GetShellThumbHBitmap(file.toStdWString().c_str(), image, &w, &h));
-  EXPECT_EQ(w, 128u);
-  EXPECT_EQ(h, 96u);
-}
-
-TEST(ShellHelpers, WindowStylesAreKeptPerWindow) {
-  QWidget a, b;
-  const HWND ha(a.winId()), hb(b.winId());
-  ASSERT_TRUE(ha);
-  EXPECT_TRUE(JXModifyStyle(ha, 0, 0x00800000, 0));
-  EXPECT_FALSE(JXModifyStyle(ha, 0, 0x00800000, 0x20));  // already set: nothing changes
-  EXPECT_EQ(JXGetStyle(ha), 0x00800000u);
-  EXPECT_EQ(JXGetStyle(hb), 0u);
-  EXPECT_TRUE(JXModifyStyle(hb, 0, 0x10, 0));
-  EXPECT_TRUE(JXModifyStyle(ha, 0x00800000, 0x1, 0));
-  EXPECT_EQ(JXGetStyle(ha), 0x1u);
-  EXPECT_EQ(JXGetStyle(hb), 0x10u);
-  EXPECT_EQ(JXGetStyleEx(ha), 0u);  // the extended style is a record of its own
-  EXPECT_TRUE(JXModifyStyleEx(ha, 0, 0x8, 0));
-  EXPECT_FALSE(JXModifyStyleEx(ha, 0x4, 0, 0));
-  EXPECT_EQ(JXGetStyleEx(ha), 0x8u);
-  const HWND foreign(static_cast<WId>(0x7fff1234));
-  EXPECT_TRUE(JXModifyStyle(foreign, 0, 0x2, 0));
-  EXPECT_FALSE(JXModifyStyle(foreign, 0, 0x2, 0));
-  EXPECT_FALSE(JXModifyStyle(HWND(), 0, 0x2, 0));
-}
-
-TEST(ShellHelpers, FoldersOpenAndMissingFilesOpenTheirFolder) {
+TEST(FileManager, FoldersOpenAndMissingFilesOpenTheirFolder) {
   // No session bus: showing a file falls back to opening its folder.
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/jxtest-bus");
   OpenRecorder recorder;
@@ -153,7 +62,7 @@ TEST(ShellHelpers, FoldersOpenAndMissingFilesOpenTheirFolder) {
 }
 
 // The file manager is asked over D-Bus: observed on a private session bus with a stand-in.
-TEST(ShellHelpers, ShowItemsReachesTheFileManager) {
+TEST(FileManager, ShowItemsReachesTheFileManager) {
   const QByteArray mode = qgetenv("JXTEST_DBUS_MODE");
   if (mode == "fake") {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -174,7 +83,7 @@ TEST(ShellHelpers, ShowItemsReachesTheFileManager) {
     QProcess fake;
     fake.setProcessEnvironment(env);
     fake.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=ShellHelpers.ShowItemsReachesTheFileManager"});
+               {"--gtest_filter=FileManager.ShowItemsReachesTheFileManager"});
     QElapsedTimer t;
     t.start();
     QByteArray out;
@@ -209,11 +118,11 @@ TEST(ShellHelpers, ShowItemsReachesTheFileManager) {
   session.setProcessEnvironment(env);
   session.setProcessChannelMode(QProcess::MergedChannels);
   session.start("dbus-run-session", {"--", QCoreApplication::applicationFilePath(),
-                                     "--gtest_filter=ShellHelpers.ShowItemsReachesTheFileManager"});
+                                     "--gtest_filter=FileManager.ShowItemsReachesTheFileManager"});
   ASSERT_TRUE(session.waitForFinished(60000));
   const QByteArray log = session.readAll();
   EXPECT_EQ(session.exitCode(), 0) << log.toStdString();
   EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.toStdString();
 }
 
-#include "ShellHelpers_test.moc"
+#include "FileManager_test.moc"
