@@ -175,6 +175,9 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/query-big":  # 100 KB of text
             b = b"x" * 100000
             send(header(200, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
+        elif path == "/query-500-big":  # an error page longer than the answer cap
+            b = b"e" * 100000
+            send(header(500, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
         elif path == "/query-500":
             send(header(500, [("Content-Length", "4"), ("Content-Type", "text/plain")]) + b"oops")
         else:
