@@ -15,6 +15,7 @@
 #include "TextFormat.h"
 #include "TimeHelpers.h"
 #include "private/HttpResponse.h"
+#include "private/HttpTempFile.h"
 #include "private/HttpTransfer.h"
 #include "private/HttpUrl.h"
 
@@ -286,12 +287,10 @@ CHttpDownload::BodyEnd CHttpDownload::ReceiveToFile(Answer answer, int64_t offse
 
   // A whole answer replaces what a resumed request left; a partial one is appended.
   QFile file(m_szTmpFile);
-  const QIODevice::OpenMode mode = answer == Answer::Partial
-                                       ? (QIODevice::WriteOnly | QIODevice::Append)
-                                       : (QIODevice::WriteOnly | QIODevice::Truncate);
-  if (!file.open(mode | QIODevice::Unbuffered)) {
-    *error = "cannot open " + QFile::encodeName(m_szTmpFile).toStdString() + ": " +
-             file.errorString().toStdString();
+  QString why;
+  if (!jxhttp::OpenTemporaryFile(&file, answer == Answer::Partial, &why)) {
+    *error =
+        "cannot open " + QFile::encodeName(m_szTmpFile).toStdString() + ": " + why.toStdString();
     return BodyEnd::Unwritable;
   }
   int64_t got = 0;
@@ -349,8 +348,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
 
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (attempt > 1 && !PauseBeforeAttempt()) return stopped();
-    const QFileInfo tmpInfo(m_szTmpFile);
-    const int64_t tmpSize = tmpInfo.exists() ? tmpInfo.size() : -1;
+    const int64_t tmpSize = jxhttp::PartialFileSize(m_szTmpFile);
     const Answer answer = SendRequest(tmpSize > 0 ? tmpSize : -1, authHost);
     if (StopRaised()) return stopped();
     if (answer == Answer::Failed) {

@@ -155,6 +155,28 @@ TEST_F(CHttpDownloadTest, WholeAnswerToAResumeReplacesThePartialFile) {
             httptest::ReadAll(httptest::WwwFile("norange/mid.bin")));
 }
 
+TEST_F(CHttpDownloadTest, PlantedLinkAsTemporaryFileIsNeverWrittenThrough) {
+  // A link to a file of the user's, and a link to a name that does not exist yet.
+  const QByteArray small = httptest::ReadAll(httptest::WwwFile("files/small.bin"));
+  for (const char* pointsTo : {"victim", "nowhere"}) {
+    SCOPED_TRACE(pointsTo);
+    ASSERT_TRUE(httptest::WriteAll(Path("victim"), "the user's own file"));
+    ASSERT_TRUE(QFile::link(Path(pointsTo), Path("linked.bin.tmp")));
+    CHttpDownload dl;
+    Quick(&dl);
+    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/small.bin", PathA("linked.bin").c_str()),
+              0)
+        << dl.GetErrorText();
+    EXPECT_EQ(httptest::ReadAll(Path("victim")), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
+    EXPECT_FALSE(QFileInfo(Path("linked.bin")).isSymLink());
+    EXPECT_EQ(httptest::ReadAll(Path("linked.bin")), small);
+    EXPECT_FALSE(QFileInfo(Path("linked.bin.tmp")).isSymLink());
+    QFile::remove(Path("linked.bin"));
+    QFile::remove(Path("linked.bin.tmp"));
+  }
+}
+
 TEST_F(CHttpDownloadTest, CurrentTargetIsNotFetchedAgain) {
   CHttpDownload dl;
   const std::string target = PathA("small.bin");

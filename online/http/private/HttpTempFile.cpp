@@ -1,0 +1,34 @@
+#include "HttpTempFile.h"
+
+#include <QFileInfo>
+
+namespace jxhttp {
+
+qint64 PartialFileSize(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    QFile::remove(path);  // removes the link, never what it points to
+    return -1;
+  }
+  return info.exists() ? info.size() : -1;
+}
+
+bool OpenTemporaryFile(QFile* file, bool append, QString* error) {
+  const QString path = file->fileName();
+  if (append) {
+    if (QFileInfo(path).isSymLink()) {
+      *error = QStringLiteral("the partial file is a link");
+      return false;
+    }
+    if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
+                   QIODevice::Unbuffered))
+      return true;
+  } else {
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) QFile::remove(path);
+    if (file->open(QIODevice::NewOnly | QIODevice::Unbuffered)) return true;
+  }
+  *error = file->errorString();
+  return false;
+}
+
+}  // namespace jxhttp
