@@ -61,6 +61,7 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
+  m_nPartLength = -1;
   m_nReceived = m_nTotal = 0;
 
   m_Url = QUrl(url);
@@ -119,6 +120,7 @@ bool QHttpDownloader::acceptAnswer() {
         m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
     m_bAccepted = ranged && first == m_nDone && (!lengthKnown || length == last - first + 1) &&
                   (total < 0 || total == last + 1);
+    m_nPartLength = last - first + 1;
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
@@ -221,14 +223,20 @@ void QHttpDownloader::onFinished() {
   } else if (!m_bAccepted) {
     failure = QStringLiteral("QHttpDownloader: answer without a status");
   } else {
-    // The body must be as long as the server announced.
+    // The body must be as long as the server announced: its Content-Length, or for a part
+    // without one, the range it names.
     bool known = false;
-    const qint64 expected =
-        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    qint64 expected = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known && m_nPartLength >= 0) {
+      expected = m_nPartLength;
+      known = true;
+    }
     if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
-      failure = QStringLiteral("QHttpDownloader: answer shorter than announced (%1 of %2 bytes)")
-                    .arg(m_nWritten)
-                    .arg(expected);
+      failure =
+          QStringLiteral("QHttpDownloader: answer %1 than announced (%2 of %3 bytes)")
+              .arg(m_nWritten < expected ? QStringLiteral("shorter") : QStringLiteral("longer"))
+              .arg(m_nWritten)
+              .arg(expected);
     } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
       failure = QStringLiteral("QHttpDownloader: Fail to write download file");
     } else {

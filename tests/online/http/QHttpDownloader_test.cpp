@@ -115,6 +115,20 @@ TEST_F(QHttpDownloaderTest, PausedMidwayResumesWithRange) {
   EXPECT_EQ(log[1], uri + QString(" range=[bytes=%1-]").arg(pausedAt));
 }
 
+TEST_F(QHttpDownloaderTest, ResumedPartCutShortIsNoFile) {
+  // The resumed part names its range ("bytes N-999/*") but no length, and ends after 100
+  // bytes.
+  ASSERT_TRUE(httptest::WriteAll(Path("star.bin"), "earlier"));
+  QHttpDownloader dl;
+  qint64 pausedAt = 0;
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.2/star-cut", Path("star.bin"), 100, &pausedAt);
+  EXPECT_GE(pausedAt, 100);
+  EXPECT_LE(pausedAt, 400);
+  EXPECT_FALSE(dl.isRunning());
+  EXPECT_TRUE(dl.m_strError.contains("shorter")) << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("star.bin")), QByteArray("earlier"));
+}
+
 TEST_F(QHttpDownloaderTest, RestartAnsweredWholeReplacesThePartialFile) {
   QHttpDownloader dl;
   const QString source = httptest::WwwFile("norange/mid.bin");
