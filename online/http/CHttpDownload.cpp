@@ -297,9 +297,9 @@ CHttpDownload::BodyEnd CHttpDownload::ReceiveToFile(Answer answer, int64_t offse
   const auto end = jxhttp::ReceiveBody(
       m_Socket, WaitOf(*this), m_Pending, m_nContentLen, kFileBlock,
       [&](const char* data, size_t n) {
-        if (file.write(data, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
+        if (!jxhttp::WriteAll(&file, data, static_cast<qint64>(n), &why)) {
           *error = "cannot write " + QFile::encodeName(m_szTmpFile).toStdString() + ": " +
-                   file.errorString().toStdString();
+                   why.toStdString();
           return false;
         }
         got += static_cast<int64_t>(n);

@@ -11,6 +11,7 @@
 
 #include "ReplaceFile.h"
 #include "private/HttpResponse.h"
+#include "private/HttpTempFile.h"
 
 namespace {
 
@@ -139,8 +140,10 @@ bool QHttpDownloader::acceptAnswer() {
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    const QIODevice::OpenMode mode = m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                 : (QIODevice::WriteOnly | QIODevice::Truncate);
+    // Unbuffered: a write that fails says so at once, not at a close that nobody checks.
+    const QIODevice::OpenMode mode =
+        QIODevice::Unbuffered | (m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
+                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
     if (!m_File.isOpen() && !m_File.open(mode)) {
       m_bAccepted = false;
       m_strRefusal =
@@ -170,10 +173,10 @@ void QHttpDownloader::onReadyRead() {
   }
   const QByteArray data = m_pReply->readAll();
   if (data.isEmpty()) return;
-  if (m_File.write(data) != data.size()) {
+  QString why;
+  if (!jxhttp::WriteAll(&m_File, data.constData(), data.size(), &why)) {
     m_bAccepted = false;
-    m_strRefusal =
-        QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+    m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
     return;
   }

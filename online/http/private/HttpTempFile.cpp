@@ -31,4 +31,18 @@ bool OpenTemporaryFile(QFile* file, bool append, QString* error) {
   return false;
 }
 
+bool WriteAll(QFile* file, const char* data, qint64 size, QString* error) {
+  while (size > 0) {
+    // The write after a short one fails and leaves the system's reason in errorString().
+    const qint64 n = file->write(data, size);
+    if (n <= 0) {
+      *error = file->errorString();
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
 }  // namespace jxhttp

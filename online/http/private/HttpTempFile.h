@@ -1,5 +1,6 @@
 #pragma once
-// The temporary file of a download, which is never written through a link.
+// The temporary file of a download: never written through a link, and written so that a
+// failure carries the system's reason.
 #include <QFile>
 #include <QString>
 
@@ -14,5 +15,9 @@ qint64 PartialFileSize(const QString& path);
 // open fail instead of being followed; append true opens an existing plain file at its end
 // and refuses a link. False with the reason in *error.
 bool OpenTemporaryFile(QFile* file, bool append, QString* error);
+
+// Writes all size bytes. A short write is continued, so a disk that fills up reports the
+// system's reason ("No space left on device") rather than none. False with it in *error.
+bool WriteAll(QFile* file, const char* data, qint64 size, QString* error);
 
 }  // namespace jxhttp

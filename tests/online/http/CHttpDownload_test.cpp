@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "CHttpDownload.h"
+#include "FileTestUtil.h"
 #include "HttpTestServers.h"
 
 namespace {
@@ -291,6 +294,22 @@ TEST_F(CHttpDownloadTest, AwkwardButValidAnswersArriveExactly) {
     EXPECT_EQ(QByteArray(buffer.data(), static_cast<int>(length)), c.body);
     EXPECT_EQ(buffer[length], 0);
   }
+}
+
+TEST_F(CHttpDownloadTest, DiskThatFillsUpNamesTheSystemsReason) {
+  // The file-size limit fills the "disk" after 1000 bytes: a short write, then one that fails.
+  ASSERT_TRUE(httptest::WriteAll(Path("full.bin"), "earlier"));
+  CHttpDownload dl;
+  Quick(&dl);
+  dl.m_nAttempts = 1;
+  {
+    jxtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/small.bin", PathA("full.bin").c_str()),
+              -1);
+  }
+  EXPECT_NE(dl.GetErrorText().find(std::strerror(EFBIG)), std::string::npos) << dl.GetErrorText();
+  EXPECT_EQ(httptest::ReadAll(Path("full.bin")), QByteArray("earlier"));
 }
 
 TEST_F(CHttpDownloadTest, RangeNotSatisfiableMeansCompleteOnlyWhenTheSizeMatches) {

@@ -10,9 +10,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "FileTestUtil.h"
 #include "HttpTestServers.h"
 #include "QHttpDownloader.h"
 
@@ -173,6 +176,21 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
       EXPECT_EQ(QFileInfo(Path("kept.bin_tmp")).size(), 0);
     QFile::remove(Path("kept.bin_tmp"));
   }
+}
+
+TEST_F(QHttpDownloaderTest, DiskThatFillsUpNamesTheSystemsReason) {
+  // The file-size limit fills the "disk" after 1000 bytes: a short write, then one that fails.
+  ASSERT_TRUE(httptest::WriteAll(Path("full.bin"), "earlier"));
+  QHttpDownloader dl;
+  bool ok = true;
+  {
+    jxtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    ok = dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("full.bin"), 10000);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(dl.m_strError.contains(std::strerror(EFBIG))) << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("full.bin")), QByteArray("earlier"));
 }
 
 TEST_F(QHttpDownloaderTest, NoReplaceKeepsAnExistingTarget) {
