@@ -57,6 +57,7 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   if (m_File.isOpen()) m_File.close();
 
   m_strError.clear();
+  ++m_nTransfers;
   m_bRunning = true;
   m_bSuccess = false;
   m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
@@ -324,8 +325,15 @@ void QHttpDownloader::Restart() {
 
 void QHttpDownloader::StopDownload() {
   if (QThread::currentThread() != thread()) {
-    // The reply lives on the downloader's thread: stop it there.
-    QMetaObject::invokeMethod(this, "stopOnOwnThread", Qt::QueuedConnection);
+    // The reply lives on the downloader's thread: stop it there, but only the transfer that
+    // was the latest when the stop was sent, never one started after it.
+    const quint64 transfer = m_nTransfers.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, transfer] {
+          if (transfer == m_nTransfers.load()) stopOnOwnThread();
+        },
+        Qt::QueuedConnection);
     return;
   }
   stopOnOwnThread();

@@ -256,6 +256,18 @@ TEST_F(QHttpDownloaderTest, StopFromAnotherThreadEndsTheWait) {
   EXPECT_EQ(httptest::ReadAll(Path("stopped.bin")), QByteArray("earlier"));
 }
 
+TEST_F(QHttpDownloaderTest, StopSentWhileIdleLeavesLaterDownloadsAlone) {
+  QHttpDownloader dl;
+  // Before any transfer, and between two: the stop applies to none of them.
+  std::thread([&] { dl.StopDownload(); }).join();
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/paced", Path("first.bin"), 20000))
+      << dl.m_strError.toStdString();
+  std::thread([&] { dl.StopDownload(); }).join();
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/paced", Path("second.bin"), 20000))
+      << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("second.bin")), httptest::Body(200000, 9));
+}
+
 TEST_F(QHttpDownloaderTest, TimeLimitLeavesTheTargetAlone) {
   ASSERT_TRUE(httptest::WriteAll(Path("slow.bin"), "earlier"));
   QHttpDownloader dl;
