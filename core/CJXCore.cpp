@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
-#include <clocale>
 #include <cwchar>
 #include <vector>
 
@@ -19,7 +18,7 @@
 #include "FilterLists.h"
 #include "PathHelpers.h"
 #include "private/CoreDialogEntries.h"
-#include "ScreenDpi.h"
+#include "Startup.h"
 #include "VersionWildcard.h"
 
 namespace {
@@ -62,11 +61,7 @@ CJXCore::CJXCore() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
-  const int dpi = jxplatform::ProbeLogicalDpi();
-  if (static_cast<float>(dpi) / 96.0f > 2.5f) qputenv("QT_SCALE_FACTOR", "0.8");
-
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  jxplatform::PrepareProcess();
 
   QStringList formats;
   for (const QByteArray& f : QImageReader::supportedImageFormats())
@@ -88,7 +83,7 @@ CJXCore::~CJXCore() {
 
 void CJXCore::Init(const wchar_t* keyPath, const wchar_t* version) {
   // The application object resets the numeric category to the user's locale.
-  std::setlocale(LC_NUMERIC, "C");
+  jxplatform::UseCNumerics();
 
   theCfg.SetAppName(keyPath ? keyPath : L"");
   gMultiLanguage.Init();
