@@ -70,6 +70,11 @@
 #include "ImportRule.h"
 #include "CDlgImportRule.h"
 
+// Pictures: drawing handle and geometry, the picture library
+#include "DeviceContext.h"
+#include "CImageBase.h"
+#include "CVXImage.h"
+
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
 #include "CHttpDownload.h"

@@ -7,7 +7,10 @@ set(_jx_layer_rows
   "jx_core:ZWDialog.h:fail"
   "jx_http:CVXTorrent.h:fail"
   "jx_torrent:QHttpDownloader.h:fail"
+  "jx_image:TString.h:fail"
+  "jx_foundation:CVXImage.h:fail"
   "jx_foundation:Registry.h:build"
+  "jx_image:DeviceContext.h:build"
   "jx_ui:TString.h:build")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
