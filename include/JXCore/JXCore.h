@@ -80,6 +80,11 @@
 // Widget helpers and widgets
 #include "WidgetHelpers.h"
 
+// Pictures: drawing handle and geometry, the picture library
+#include "DeviceContext.h"
+#include "CImageBase.h"
+#include "CVXImage.h"
+
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
 #include "CHttpDownload.h"
