@@ -72,6 +72,11 @@
 
 // Widget helpers and widgets
 #include "WidgetHelpers.h"
+#include "QIconPushButton.h"
+#include "QDClickLabel.h"
+#include "QPlayerTimeEdit.h"
+#include "QItemListForm.h"
+#include "QTabPage.h"
 
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
