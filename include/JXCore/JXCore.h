@@ -79,6 +79,11 @@
 
 // Widget helpers and widgets
 #include "WidgetHelpers.h"
+#include "QIconPushButton.h"
+#include "QDClickLabel.h"
+#include "QPlayerTimeEdit.h"
+#include "QItemListForm.h"
+#include "QTabPage.h"
 
 // Pictures: drawing handle and geometry, the picture library
 #include "DeviceContext.h"
