@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cwchar>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "FileSystem.h"
+#include "Shell.h"
 #include "VersionWildcard.h"
 
 // The listing behind a FOLDER_FIND_RECORD: the matching entries of one folder, sorted.
@@ -337,27 +337,7 @@ bool ShellOpenAndWait(const wchar_t* file, const wchar_t* params, const wchar_t*
   if (f.isEmpty()) return false;
   QString dir = ToQ(workFolder);
   if (dir.isEmpty()) dir = FolderPart(f);
-  QString program = f;
-  QStringList args;
-  const QFileInfo fi(f);
-  if (fi.isFile() && fi.isExecutable()) {
-    if (params && *params) args = QProcess::splitCommand(QString::fromWCharArray(params));
-  } else {
-    // A document or a folder: the desktop's opener, with the path as its only argument.
-    // An absolute path, so that a name starting with "-" is never read as an option.
-    program = QStringLiteral("xdg-open");
-    args << fi.absoluteFilePath();
-  }
-  QProcess proc;
-  proc.setProgram(program);
-  proc.setArguments(args);
-  if (!dir.isEmpty()) proc.setWorkingDirectory(dir);
-  if (!wait) return proc.startDetached();
-  proc.setProcessChannelMode(QProcess::ForwardedChannels);
-  proc.start();
-  if (!proc.waitForStarted(-1)) return false;
-  proc.waitForFinished(-1);
-  return true;
+  return jxplatform::ShellStart(f, params ? QString::fromWCharArray(params) : QString(), dir, wait);
 }
 
 CModulePathStr::CModulePathStr() {

@@ -2,18 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
-#include <QMutex>
 #include <QStandardPaths>
-#include <QUrl>
-#include <QVariant>
-#include <QWidget>
 #include <cstring>
 
 #include "QFileLayer.h"
 #include "Shell.h"
-#include "private/MD5.h"
+#include "ThumbnailCache.h"
 
 bool GUID::operator==(const GUID& o) const {
   return Data1 == o.Data1 && Data2 == o.Data2 && Data3 == o.Data3 &&
@@ -54,28 +49,6 @@ QString ParentText(const QString& path) {
   return i == 0 ? QStringLiteral("/") : path.left(i);
 }
 
-// The desktop thumbnail cache's entry for the file when it is current (same modification time).
-QImage CachedThumbnail(const QFileInfo& file) {
-  const QByteArray uri = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded();
-  char hex[33];
-  MD5HexString(uri.constData(), static_cast<uint32_t>(uri.size()), hex);
-  const QString name = QString::fromLatin1(hex).toLower() + QStringLiteral(".png");
-  const QString cache =
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/thumbnails/";
-  const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
-  for (const char* size : {"normal", "large", "x-large", "xx-large"}) {
-    // The keys hold "::", which QImageReader::text() cannot look up: read the image first.
-    QImageReader reader(cache + QLatin1String(size) + QLatin1Char('/') + name, "png");
-    if (!reader.canRead()) continue;
-    QImage image = reader.read();
-    if (image.isNull() || image.text(QStringLiteral("Thumb::MTime")) != mtime) continue;
-    const QString thumbUri = image.text(QStringLiteral("Thumb::URI"));
-    if (!thumbUri.isEmpty() && thumbUri != QString::fromUtf8(uri)) continue;
-    return image;
-  }
-  return QImage();
-}
-
 QImage ScaledPicture(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
@@ -83,31 +56,6 @@ QImage ScaledPicture(const QString& path) {
   if (size.isValid() && (size.width() > kThumbWidth || size.height() > kThumbHeight))
     reader.setScaledSize(size.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio));
   return reader.read();
-}
-
-// Style records: on the window's widget when it is one of this process (so the record goes
-// away with the window), else in a table.
-QMutex gStyleMutex;
-QHash<WId, uint32_t> gForeignStyles[2];
-const char* const kStyleProperty[2] = {"_jx_window_style", "_jx_window_style_ex"};
-
-uint32_t ReadStyle(HWND window, int which) {
-  if (QWidget* w = jxplatform::FindWindowWidget(window))
-    return w->property(kStyleProperty[which]).toUInt();
-  return gForeignStyles[which].value(window.id, 0);
-}
-
-bool ModifyStyle(HWND window, int which, uint32_t remove, uint32_t add) {
-  if (!window) return false;
-  QMutexLocker lock(&gStyleMutex);
-  const uint32_t old = ReadStyle(window, which);
-  const uint32_t style = (old & ~remove) | add;
-  if (style == old) return false;
-  if (QWidget* w = jxplatform::FindWindowWidget(window))
-    w->setProperty(kStyleProperty[which], QVariant::fromValue(style));
-  else
-    gForeignStyles[which].insert(window.id, style);
-  return true;
 }
 
 }  // namespace
@@ -152,7 +100,7 @@ TString<wchar_t, 8> GetKnownFolder(const GUID& id) {
 bool GetShellThumbHBitmap(const wchar_t* path, QImage& image, uint32_t* width, uint32_t* height) {
   const QFileInfo file(WidePathToQString(path));
   if (!file.isFile()) return false;
-  QImage thumb = CachedThumbnail(file);
+  QImage thumb = jxplatform::CachedThumbnail(file.absoluteFilePath());
   if (thumb.isNull()) thumb = ScaledPicture(file.absoluteFilePath());
   if (thumb.isNull()) return false;
   if (thumb.width() > kThumbWidth || thumb.height() > kThumbHeight)
@@ -180,19 +128,17 @@ QPixmap* GetFileShellThumbQPixmap(const wchar_t* path) {
 }
 
 bool JXModifyStyle(HWND window, uint32_t remove, uint32_t add, uint32_t) {
-  return ModifyStyle(window, 0, remove, add);
+  return jxplatform::ModifyWindowStyle(window, jxplatform::WindowStyleKind::Style, remove, add);
 }
 
 bool JXModifyStyleEx(HWND window, uint32_t remove, uint32_t add, uint32_t) {
-  return ModifyStyle(window, 1, remove, add);
+  return jxplatform::ModifyWindowStyle(window, jxplatform::WindowStyleKind::ExStyle, remove, add);
 }
 
 uint32_t JXGetStyle(HWND window) {
-  QMutexLocker lock(&gStyleMutex);
-  return ReadStyle(window, 0);
+  return jxplatform::WindowStyle(window, jxplatform::WindowStyleKind::Style);
 }
 
 uint32_t JXGetStyleEx(HWND window) {
-  QMutexLocker lock(&gStyleMutex);
-  return ReadStyle(window, 1);
+  return jxplatform::WindowStyle(window, jxplatform::WindowStyleKind::ExStyle);
 }

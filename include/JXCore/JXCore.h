@@ -70,6 +70,9 @@
 #include "ImportRule.h"
 #include "CDlgImportRule.h"
 
+// Widget helpers and widgets
+#include "WidgetHelpers.h"
+
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
 #include "CHttpDownload.h"
@@ -77,7 +80,6 @@
 #include "QueryServerRequest.h"
 
 // BitTorrent downloads: console output, the engine, its status views and Qt adapters
-#include "Terminal.h"
 #include "ConsoleText.h"
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"

@@ -6,12 +6,23 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
-#include "private/HttpPlainText.h"
-#include "private/HttpReplaceFile.h"
+#include "ReplaceFile.h"
+#include "private/HttpResponse.h"
+
+namespace {
+
+// The total of a "bytes */total" Content-Range (a 416's), or -1.
+int64_t RangeTotal(QNetworkReply* reply) {
+  int64_t first = 0, last = 0, total = -1;
+  const bool ok = jxhttp::ParseContentRange(
+      reply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
+  return ok && first < 0 ? total : -1;
+}
+
+}  // namespace
 
 QHttpDownloader::QHttpDownloader(QObject* parent)
     : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {}
@@ -98,23 +109,20 @@ bool QHttpDownloader::acceptAnswer() {
     m_nDone = 0;
     m_bAccepted = true;
   } else if (status == 206) {
-    static const QRegularExpression range(QStringLiteral("^bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)$"));
-    const auto m = range.match(QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed());
     // "bytes=N-" asks for everything from N: the part must start there and run to the end,
     // and a Content-Length must be the length of that part.
+    int64_t first = 0, last = 0, total = -1;
+    const bool ranged = jxhttp::ParseContentRange(
+        m_pReply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
     bool lengthKnown = false;
     const qint64 length =
         m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
-    const qint64 first = m.captured(1).toLongLong(), last = m.captured(2).toLongLong();
-    m_bAccepted = m.hasMatch() && first == m_nDone && last >= first &&
-                  (!lengthKnown || length == last - first + 1) &&
-                  (m.captured(3) == QLatin1String("*") || m.captured(3).toLongLong() == last + 1);
+    m_bAccepted = ranged && first == m_nDone && (!lengthKnown || length == last - first + 1) &&
+                  (total < 0 || total == last + 1);
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
-  } else if (status == 416 && m_nDone > 0 &&
-             QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed() ==
-                 QStringLiteral("bytes */%1").arg(m_nDone)) {
+  } else if (status == 416 && m_nDone > 0 && RangeTotal(m_pReply) == m_nDone) {
     // The partial file already holds the whole file: nothing more to fetch.
     m_bRangeComplete = true;
     return false;
@@ -240,7 +248,7 @@ QString QHttpDownloader::renameToTarget() {
   QString target = m_strTmpFile;
   target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
   const bool renamed = m_bReplace
-                           ? jxhttp::ReplaceFile(m_strTmpFile, target)
+                           ? jxplatform::ReplaceFile(m_strTmpFile, target)
                            : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
   return renamed ? QString() : QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
 }

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "private/HttpPlainText.h"
+#include "private/HttpResponse.h"
 
 QString QueryServerRequest(const QString& address, int timeLimitMs, QString* errorText) {
   QNetworkAccessManager manager;

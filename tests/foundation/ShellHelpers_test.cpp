@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,6 +18,7 @@
 
 #include "ShellHelpers.h"
 #include "TestSupport.h"
+#include "ThumbnailCacheEntry.h"
 
 // Records what the library asks the desktop to open.
 class OpenRecorder : public QObject {
@@ -51,25 +50,6 @@ void WritePicture(const QString& path, QColor color, QSize size) {
   ASSERT_TRUE(image.save(path, "png"));
 }
 
-// One PNG tEXt chunk.
-QByteArray TextChunk(const QByteArray& key, const QByteArray& value) {
-  const QByteArray body = "tEXt" + key + '\0' + value;
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char ch : body) {
-    crc ^= static_cast<uint8_t>(ch);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc ^= 0xFFFFFFFFu;
-  QByteArray chunk;
-  const auto be32 = [&chunk](uint32_t v) {
-    for (int i = 3; i >= 0; --i) chunk.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  be32(static_cast<uint32_t>(body.size() - 4));
-  chunk += body;
-  be32(crc);
-  return chunk;
-}
-
 }  // namespace
 
 TEST(ShellHelpers, KnownFoldersComeFromTheUserFolders) {
@@ -95,28 +75,8 @@ TEST(ShellHelpers, ThumbnailsPreferACurrentCacheEntry) {
   EXPECT_EQ(QColor(pixmap.toImage().pixel(60, 40)), QColor(Qt::blue));
 
   // A cache entry named by the MD5 of the file's URI, made for the file's current time.
-  const QByteArray uri = QUrl::fromLocalFile(file).toEncoded();
-  const QString cacheDir = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal";
-  QDir().mkpath(cacheDir);
-  const QString entry =
-      cacheDir + "/" + QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
-  const auto writeEntry = [&](qint64 mtime) {
-    QImage thumb(128, 128, QImage::Format_RGB32);
-    thumb.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(thumb.save(&buffer, "png"));
-    // Qt's writer cannot write keys with "::" in them: add the tEXt chunks after IHDR.
-    const QByteArray chunks =
-        TextChunk("Thumb::URI", uri) + TextChunk("Thumb::MTime", QByteArray::number(mtime));
-    png.insert(8 + 25, chunks);  // signature, then IHDR (4 + 4 + 13 + 4 bytes)
-    QFile out(entry);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(png);
-  };
   const qint64 mtime = QFileInfo(file).lastModified().toSecsSinceEpoch();
-  writeEntry(mtime);
+  jxtest::WriteThumbnailCacheEntry(file, "normal", Qt::red, mtime);
   QPixmap* cached = GetFileShellThumbQPixmap(file.toStdWString().c_str());
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->size(), QSize(96, 96));
@@ -124,7 +84,7 @@ TEST(ShellHelpers, ThumbnailsPreferACurrentCacheEntry) {
   delete cached;
 
   // A stale entry (the file changed since) is not used.
-  writeEntry(mtime - 100);
+  jxtest::WriteThumbnailCacheEntry(file, "normal", Qt::red, mtime - 100);
   ASSERT_TRUE(GetFileShellThumbQPixmap(file.toStdWString().c_str(), pixmap));
   EXPECT_EQ(QColor(pixmap.toImage().pixel(60, 40)), QColor(Qt::blue));
 

@@ -1,10 +1,10 @@
-// Tables of the raw-socket downloader's text handling: URL split and percent-encoding,
-// redirect resolution and HTTP dates. No server needed.
+// Tables of the raw-socket downloader's addresses: URL split and percent-encoding, and
+// redirect resolution. No server needed.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "CHttpDownload.h"
+#include "online/http/private/HttpUrl.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ const SplitCase kSplitCases[] = {
     {"http://h\r\nX/a", false, "", "host"},
 };
 
-TEST(HttpTables, SplitUrlAndPercentEncoding) {
+TEST(HttpUrl, SplitUrlAndPercentEncoding) {
   for (const SplitCase& c : kSplitCases) {
     std::string host, path, error;
-    const bool ok = CHttpDownload::SplitUrl(c.url, &host, &path, &error);
+    const bool ok = jxhttp::SplitUrl(c.url, &host, &path, &error);
     SCOPED_TRACE(c.url);
     EXPECT_EQ(ok, c.ok) << error;
     if (c.ok) {
@@ -52,17 +52,15 @@ TEST(HttpTables, SplitUrlAndPercentEncoding) {
   }
 }
 
-TEST(HttpTables, SplitUrlRefusesWhatDoesNotFit) {
+TEST(HttpUrl, SplitUrlRefusesWhatDoesNotFit) {
   std::string host, path, error;
-  EXPECT_FALSE(
-      CHttpDownload::SplitUrl("http://" + std::string(128, 'h') + "/a", &host, &path, &error));
-  EXPECT_TRUE(
-      CHttpDownload::SplitUrl("http://" + std::string(127, 'h') + "/a", &host, &path, &error));
-  EXPECT_FALSE(CHttpDownload::SplitUrl("http://h/" + std::string(2047, 'a'), &host, &path, &error));
-  EXPECT_TRUE(CHttpDownload::SplitUrl("http://h/" + std::string(2046, 'a'), &host, &path, &error));
+  EXPECT_FALSE(jxhttp::SplitUrl("http://" + std::string(128, 'h') + "/a", &host, &path, &error));
+  EXPECT_TRUE(jxhttp::SplitUrl("http://" + std::string(127, 'h') + "/a", &host, &path, &error));
+  EXPECT_FALSE(jxhttp::SplitUrl("http://h/" + std::string(2047, 'a'), &host, &path, &error));
+  EXPECT_TRUE(jxhttp::SplitUrl("http://h/" + std::string(2046, 'a'), &host, &path, &error));
   // Encoding may push a path over the limit.
-  EXPECT_FALSE(CHttpDownload::SplitUrl("http://h/" + std::string(700, ' '), &host, &path, &error));
-  EXPECT_FALSE(CHttpDownload::SplitUrl("http://h/" + std::string(4090, 'a'), &host, &path, &error));
+  EXPECT_FALSE(jxhttp::SplitUrl("http://h/" + std::string(700, ' '), &host, &path, &error));
+  EXPECT_FALSE(jxhttp::SplitUrl("http://h/" + std::string(4090, 'a'), &host, &path, &error));
 }
 
 struct RedirectCase {
@@ -93,11 +91,11 @@ const RedirectCase kRedirectCases[] = {
     {"http://h/a/b/c.bin", "   ", false, "Location"},
 };
 
-TEST(HttpTables, RedirectResolution) {
+TEST(HttpUrl, RedirectResolution) {
   for (const RedirectCase& c : kRedirectCases) {
     std::string next, error;
     SCOPED_TRACE(std::string(c.current) + " + " + c.location);
-    const bool ok = CHttpDownload::ResolveRedirect(c.current, c.location, &next, &error);
+    const bool ok = jxhttp::ResolveRedirect(c.current, c.location, &next, &error);
     EXPECT_EQ(ok, c.ok) << error;
     if (c.ok)
       EXPECT_EQ(next, c.next);
@@ -105,45 +103,7 @@ TEST(HttpTables, RedirectResolution) {
       EXPECT_NE(error.find(c.next), std::string::npos) << error;
   }
   std::string next, error;
-  EXPECT_FALSE(
-      CHttpDownload::ResolveRedirect("http://h/a", "/" + std::string(5000, 'a'), &next, &error));
-}
-
-struct DateCase {
-  const char* text;
-  bool ok;
-  int64_t time;
-};
-
-const DateCase kDateCases[] = {
-    {"Sun, 06 Nov 1994 08:49:37 GMT", true, 784111777},
-    {"Sunday, 06-Nov-94 08:49:37 GMT", true, 784111777},
-    {"Sun, 06 Jun 2021 08:49:37 GMT", true, 1622969377},  // June stays June
-    {"sat, 01 jan 2000 00:00:00 gmt", true, 946684800},
-    {"Thu, 31 Dec 2099 23:59:59 GMT", true, 4102444799},  // beyond 2038
-    {"Tue, 29 Feb 2028 12:00:00 GMT", true, 1835438400},
-    {"Sun Nov  6 08:49:37 1994", false, 0},  // the form without a comma is not taken
-    {"Sun, 06 Foo 1994 08:49:37 GMT", false, 0},
-    {"Sun, 06 Nov 1994", false, 0},
-    {"Sun, 6 Nov 1994 08:49:37 GMT", false, 0},
-    {"Sun, 06 Nov 1994 08-49-37 GMT", false, 0},
-    {"Sun, 06 Nov 1994 25:00:00 GMT", false, 0},
-    {"Wed, 31 Feb 2021 10:00:00 GMT", false, 0},          // not 3 March
-    {"Fri, 29 Feb 2030 10:00:00 GMT", false, 0},          // no leap year
-    {"Sat, 31 Dec 2016 23:59:60 GMT", true, 1483228800},  // a leap second
-    {"", false, 0},
-    {",", false, 0},
-};
-
-TEST(HttpTables, ParseHttpDate) {
-  for (const DateCase& c : kDateCases) {
-    SCOPED_TRACE(c.text);
-    int64_t t = -7;
-    EXPECT_EQ(ParseHttpDate(c.text, &t), c.ok);
-    EXPECT_EQ(t, c.ok ? c.time : -7);
-  }
-  int64_t t = 0;
-  EXPECT_FALSE(ParseHttpDate(nullptr, &t));
+  EXPECT_FALSE(jxhttp::ResolveRedirect("http://h/a", "/" + std::string(5000, 'a'), &next, &error));
 }
 
 }  // namespace
