@@ -155,6 +155,9 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
       {"http://127.0.0.2/part-length", "range", 4000},  // the part is shorter than its range
       {"http://127.0.0.2/stall", "time limit", 1500},
       {"http://127.0.0.2/cl-huge", "", 4000},
+      {"http://127.0.0.2/cl-negative", "Content-Length", 4000},
+      {"http://127.0.0.2/cl-text", "Content-Length", 4000},
+      {"http://127.0.0.2/cl-twice", "Content-Length", 4000},
       {"http://127.0.0.2/error-text", "Down", 4000},
       {"http://127.0.0.1/files/empty.bin", "Fail to write download file", 4000},
   };
