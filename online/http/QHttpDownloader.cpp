@@ -89,12 +89,12 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_File.setFileName(m_strTmpFile);
 
   // Resume from what the partial file really holds; a fresh transfer starts from nothing.
-  const QFileInfo tmp(m_strTmpFile);
-  if (m_nDone < 1 || !tmp.exists()) {
-    if (tmp.exists()) QFile::remove(m_strTmpFile);
+  const qint64 partial = jxhttp::PartialFileSize(m_strTmpFile);  // never a link
+  if (m_nDone < 1 || partial < 0) {
+    if (partial >= 0) QFile::remove(m_strTmpFile);
     m_nDone = 0;
   } else {
-    m_nDone = tmp.size();
+    m_nDone = partial;
   }
 
   QNetworkRequest request(m_Url);
@@ -158,14 +158,10 @@ bool QHttpDownloader::acceptAnswer() {
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    // Unbuffered: a write that fails says so at once, not at a close that nobody checks.
-    const QIODevice::OpenMode mode =
-        QIODevice::Unbuffered | (m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
-    if (!m_File.isOpen() && !m_File.open(mode)) {
+    QString why;
+    if (!m_File.isOpen() && !jxhttp::OpenTemporaryFile(&m_File, m_nDone > 0, &why)) {
       m_bAccepted = false;
-      m_strRefusal =
-          QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+      m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     }
   }
   if (!m_bAccepted) {

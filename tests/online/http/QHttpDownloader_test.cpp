@@ -196,6 +196,25 @@ TEST_F(QHttpDownloaderTest, DiskThatFillsUpNamesTheSystemsReason) {
   EXPECT_EQ(httptest::ReadAll(Path("full.bin")), QByteArray("earlier"));
 }
 
+TEST_F(QHttpDownloaderTest, PlantedLinkAsTemporaryFileIsNeverWrittenThrough) {
+  // A link to a file of the user's, and a link to a name that does not exist yet.
+  const QByteArray small = httptest::ReadAll(httptest::WwwFile("files/small.bin"));
+  for (const char* pointsTo : {"victim", "nowhere"}) {
+    SCOPED_TRACE(pointsTo);
+    ASSERT_TRUE(httptest::WriteAll(Path("victim"), "the user's own file"));
+    ASSERT_TRUE(QFile::link(Path(pointsTo), Path("linked.bin_tmp")));
+    QHttpDownloader dl;
+    ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("linked.bin"), 10000))
+        << dl.m_strError.toStdString();
+    EXPECT_EQ(httptest::ReadAll(Path("victim")), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
+    EXPECT_FALSE(QFileInfo(Path("linked.bin")).isSymLink());
+    EXPECT_EQ(httptest::ReadAll(Path("linked.bin")), small);
+    QFile::remove(Path("linked.bin"));
+    QFile::remove(Path("linked.bin_tmp"));
+  }
+}
+
 TEST_F(QHttpDownloaderTest, NoReplaceKeepsAnExistingTarget) {
   ASSERT_TRUE(httptest::WriteAll(Path("kept.bin"), "earlier"));
   QHttpDownloader dl;
