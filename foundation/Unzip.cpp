@@ -88,7 +88,8 @@ bool Merge(const QString& staged, const QString& dest) {
 
 }  // namespace
 
-bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes) {
+bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes,
+                          uint64_t maxEntries) {
   const QString archive = WidePathToQString(zipPath);
   const QString target = WidePathToQString(folder);
   if (archive.isEmpty() || target.isEmpty()) return false;
@@ -117,8 +118,10 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
                                   QFileDevice::ExeOther);
 
   uint64_t total = 0;
+  uint64_t entries = 0;
   int unpacked = 0;
   for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+    if (++entries > maxEntries) return false;  // counted as read: the stored count may lie
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info)) return false;
     QString relative;

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "AnsiText.h"
 #include "ReplaceFile.h"
+#include "SystemTime.h"
 #include "TextFormat.h"
 #include "TimeHelpers.h"
 #include "private/HttpResponse.h"

@@ -144,7 +144,7 @@ TEST_F(CHttpDownloadTest, TransferCutByTheServerResumesInTheSameDownload) {
             0)
       << dl.GetErrorText();
   EXPECT_EQ(httptest::ReadAll(Path("cut.bin")), httptest::Body(200000, 5));
-  const QStringList log = httptest::AccessLogFor(uri, true);
+  const QStringList log = httptest::AccessLogFor(uri, true, 2);
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], uri + " range=[bytes=100000-]");
 }

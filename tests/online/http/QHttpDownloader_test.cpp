@@ -92,7 +92,7 @@ TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
   ASSERT_TRUE(QFileInfo::exists(Path("paused.bin"))) << dl.m_strError.toStdString();
   EXPECT_EQ(httptest::Sha256OfFile(Path("paused.bin")), BigSha());
   EXPECT_GE(pausedAt, size / 2);
-  const QStringList log = httptest::AccessLogFor(uri);
+  const QStringList log = httptest::AccessLogFor(uri, false, 2);
   ASSERT_EQ(log.size(), 2);
   // On loopback the pause may come when every byte is already there: the server then
   // answers 416, which confirms the complete file.
@@ -113,7 +113,7 @@ TEST_F(QHttpDownloaderTest, PausedMidwayResumesWithRange) {
   EXPECT_LT(pausedAt, 200000);
   // Progress after the restart counts from the bytes already there.
   EXPECT_GE(resumedFrom, pausedAt);
-  const QStringList log = httptest::AccessLogFor(uri, true);
+  const QStringList log = httptest::AccessLogFor(uri, true, 2);
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], uri + QString(" range=[bytes=%1-]").arg(pausedAt));
 }
