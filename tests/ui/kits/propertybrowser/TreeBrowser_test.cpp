@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -117,6 +118,9 @@ TEST_F(Panel, RowsShowNamesAndValues) {
   EXPECT_EQ(Row(tree, "Background")->childCount(), 4);
   quality->setEnabled(false);
   EXPECT_FALSE(Row(tree, "Quality")->flags() & Qt::ItemIsEnabled);
+  EXPECT_EQ(Open<QSpinBox>(quality), nullptr);  // a disabled property opens no editor
+  browser.editItem(browser.items(quality).first());
+  EXPECT_EQ(tree->viewport()->findChild<QSpinBox*>(), nullptr);
   background->setEnabled(false);
   EXPECT_FALSE(Row(tree, "Red")->flags() & Qt::ItemIsEnabled);  // children follow
   background->setEnabled(true);
@@ -248,18 +252,23 @@ TEST_F(Panel, FilePathEditor) {
   QSignalSpy changed(edit, &QtFilePathEdit::filePathChanged);
 
   // Cancelled: nothing changes. The dialog starts from the path with "/" separators.
-  QString start;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  const QString typed = dir.path() + "\\sub\\mark.png";
+  edit->setFilePath(typed);
+  QString start, title;
   jxuitest::WhenModal([&](QWidget* modal) {
-    auto* dlg = qobject_cast<QFileDialog*>(modal);
-    if (dlg) start = dlg->directory().absolutePath() + " " + dlg->windowTitle();
+    if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
+      start = dlg->directory().absolutePath();
+      title = dlg->windowTitle();
+    }
     modal->close();
   });
   edit->buttonClicked();
   EXPECT_EQ(changed.count(), 0);
   EXPECT_EQ(path->value().toString(), QStringLiteral("C:\\old\\mark.png"));
-  EXPECT_EQ(edit->filePath(), QStringLiteral("C:\\old\\mark.png"));
-  EXPECT_TRUE(start.endsWith(QStringLiteral("Choose a file"))) << start.toStdString();
-  EXPECT_FALSE(start.contains('\\')) << start.toStdString();
+  EXPECT_EQ(edit->filePath(), typed);
+  EXPECT_EQ(start, dir.filePath("sub"));
+  EXPECT_EQ(title, QStringLiteral("Choose a file"));
 
   // Chosen: the path as the dialog gives it, "/" separators and all.
   edit->setFilePath(dir.path());
