@@ -6,12 +6,12 @@
 #include <QString>
 #include <cwchar>
 
+#include "AnsiText.h"
 #include "CCfg.h"
 #include "CJXCore.h"
 #include "PathHelpers.h"
 #include "QFileLayer.h"
 #include "SystemLanguage.h"
-#include "TextFormat.h"
 
 namespace {
 

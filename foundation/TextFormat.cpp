@@ -1,33 +1,18 @@
 #include "TextFormat.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
-#include <limits>
 #include <string>
 
 #include "CLocale.h"
-#include "CodePage.h"
 #include "WideFormat.h"
+#include "private/Saturate.h"
+
+using jxnum::ClampToInt32;
 
 namespace {
-
-int32_t ClampToInt32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
-int32_t ClampToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 // Whole numbers of seconds or milliseconds from a double: NaN gives 0 and values beyond 2^62
 // saturate, so a huge float never wraps into a negative count.
@@ -90,39 +75,6 @@ HMS SplitWhole(int64_t total) {
 }
 
 }  // namespace
-
-// ---- code pages ----
-
-int AnsiToTString(const char* ansi, TString<wchar_t, 8>& str) {
-  if (!ansi) {
-    str = L"";
-    return 0;
-  }
-  const int size = static_cast<int>(std::strlen(ansi)) + 1;
-  wchar_t* buf = str.SetBuffer(size, nullptr, 0);
-  if (!buf || str.capacity < size) return 0;
-  buf[0] = 0;
-  const int n = jxplatform::MultiByteToWide(jxplatform::AnsiCodePage(), ansi, -1, buf, size);
-  if (n <= 0) {
-    buf[0] = 0;
-    str.length = 0;
-    return 0;
-  }
-  str.length = static_cast<int32_t>(std::wcslen(buf));
-  return str.length;
-}
-
-int AnsiToWide(const char* ansi, wchar_t* out, int32_t size) {
-  if (!ansi || !out || size <= 0) return 0;
-  const int n = jxplatform::MultiByteToWide(jxplatform::AnsiCodePage(), ansi, -1, out, size);
-  return n > 0 ? n - 1 : 0;
-}
-
-int WideToAnsi(const wchar_t* wide, char* out, int32_t size) {
-  if (!wide || !out || size <= 0) return 0;
-  const int n = jxplatform::WideToMultiByte(jxplatform::AnsiCodePage(), wide, -1, out, size);
-  return n > 0 ? n - 1 : 0;
-}
 
 // ---- buffer formatting ----
 
@@ -272,79 +224,4 @@ QString MSToMPStr(int32_t milliseconds, bool showFractions) {
 
 QString rgb2HexStr(const QColor& color) {
   return FormatQ("#%02x%02x%02x", color.red(), color.green(), color.blue());
-}
-
-double RoundDecimals(double value, int16_t decimals) {
-  const double p = std::pow(10.0, decimals);
-  const double b = value >= 0 ? 1e-7 : -1e-7;
-  return std::floor((value + 5.0 / std::pow(10.0, decimals + 1)) * p + b) / p;
-}
-
-int32_t RoundToInt(double value) { return ClampToInt32(value < 0 ? value - 0.5 : value + 0.5); }
-
-// ---- sizes ----
-
-namespace {
-int32_t ScaleAligned(int64_t num, int64_t mul, int64_t den, int32_t align) {
-  if (den == 0) return 0;
-  int64_t v = num * mul / den;
-  if (align != 0 && v % align != 0) v += align - v % align;
-  return ClampToInt32(v);
-}
-}  // namespace
-
-int32_t GetScaledHeight(int32_t srcWidth, int32_t srcHeight, int32_t newWidth, int32_t align) {
-  return ScaleAligned(newWidth, srcHeight, srcWidth, align);
-}
-
-int32_t GetScaledWidth(int32_t srcWidth, int32_t srcHeight, int32_t newHeight, int32_t align) {
-  return ScaleAligned(newHeight, srcWidth, srcHeight, align);
-}
-
-void ResampleInFrame(int32_t& width, int32_t& height, int32_t frameWidth, int32_t frameHeight,
-                     bool keepSmall) {
-  if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
-  if (keepSmall && width < frameWidth && height < frameHeight) return;
-  const float r = static_cast<float>(height) / static_cast<float>(width);
-  if (r > static_cast<float>(frameHeight) / static_cast<float>(frameWidth)) {
-    height = frameHeight;
-    width = RoundToInt(static_cast<float>(frameHeight) / r);
-  } else {
-    width = frameWidth;
-    height = RoundToInt(static_cast<float>(frameWidth) * r);
-  }
-}
-
-void ResampleIncFrame(int32_t& width, int32_t& height, int32_t frameWidth, int32_t frameHeight,
-                      bool keepSmall) {
-  if (keepSmall && width < frameWidth && height < frameHeight) return;
-  if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
-  const float r = static_cast<float>(height) / static_cast<float>(width);
-  if (r > static_cast<float>(frameHeight) / static_cast<float>(frameWidth)) {
-    width = frameWidth;
-    height = RoundToInt(static_cast<float>(frameWidth) * r);
-  } else {
-    height = frameHeight;
-    width = RoundToInt(static_cast<float>(frameHeight) / r);
-  }
-}
-
-int32_t CalcAutoBitrateK(int32_t width, int32_t height, bool reduced) {
-  const int64_t pixels = static_cast<int64_t>(width) * height;
-  if (width <= 0 || height <= 0 || pixels <= 0) return 0;
-  const float p = static_cast<float>(pixels);
-  const float bitrate = 20480.0f * std::pow(10.0f, std::log(p / 8294400.0f) / std::log(24.0f));
-  const int32_t k = ClampToInt32(static_cast<double>(bitrate));
-  return reduced ? ClampToInt32(static_cast<double>(k) * 0.6) : k;
-}
-
-float GetQTScale() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1.0f;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return 1.0f;
-  const int logical = screen->geometry().width();
-  if (logical <= 0) return 1.0f;
-  // The system's screen width is in device pixels; Qt's geometry is in its own pixels.
-  const float device = static_cast<float>(qRound(logical * screen->devicePixelRatio()));
-  return device / static_cast<float>(logical);
 }

@@ -11,10 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "AnsiText.h"
 #include "ReplaceFile.h"
+#include "SystemTime.h"
 #include "TextFormat.h"
 #include "TimeHelpers.h"
 #include "private/HttpResponse.h"
+#include "private/HttpTempFile.h"
 #include "private/HttpTransfer.h"
 #include "private/HttpUrl.h"
 
@@ -286,21 +289,19 @@ CHttpDownload::BodyEnd CHttpDownload::ReceiveToFile(Answer answer, int64_t offse
 
   // A whole answer replaces what a resumed request left; a partial one is appended.
   QFile file(m_szTmpFile);
-  const QIODevice::OpenMode mode = answer == Answer::Partial
-                                       ? (QIODevice::WriteOnly | QIODevice::Append)
-                                       : (QIODevice::WriteOnly | QIODevice::Truncate);
-  if (!file.open(mode | QIODevice::Unbuffered)) {
-    *error = "cannot open " + QFile::encodeName(m_szTmpFile).toStdString() + ": " +
-             file.errorString().toStdString();
+  QString why;
+  if (!jxhttp::OpenTemporaryFile(&file, answer == Answer::Partial, &why)) {
+    *error =
+        "cannot open " + QFile::encodeName(m_szTmpFile).toStdString() + ": " + why.toStdString();
     return BodyEnd::Unwritable;
   }
   int64_t got = 0;
   const auto end = jxhttp::ReceiveBody(
       m_Socket, WaitOf(*this), m_Pending, m_nContentLen, kFileBlock,
       [&](const char* data, size_t n) {
-        if (file.write(data, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
+        if (!jxhttp::WriteAll(&file, data, static_cast<qint64>(n), &why)) {
           *error = "cannot write " + QFile::encodeName(m_szTmpFile).toStdString() + ": " +
-                   file.errorString().toStdString();
+                   why.toStdString();
           return false;
         }
         got += static_cast<int64_t>(n);
@@ -349,8 +350,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
 
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (attempt > 1 && !PauseBeforeAttempt()) return stopped();
-    const QFileInfo tmpInfo(m_szTmpFile);
-    const int64_t tmpSize = tmpInfo.exists() ? tmpInfo.size() : -1;
+    const int64_t tmpSize = jxhttp::PartialFileSize(m_szTmpFile);
     const Answer answer = SendRequest(tmpSize > 0 ? tmpSize : -1, authHost);
     if (StopRaised()) return stopped();
     if (answer == Answer::Failed) {

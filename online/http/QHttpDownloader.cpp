@@ -11,6 +11,7 @@
 
 #include "ReplaceFile.h"
 #include "private/HttpResponse.h"
+#include "private/HttpTempFile.h"
 
 namespace {
 
@@ -56,11 +57,13 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   if (m_File.isOpen()) m_File.close();
 
   m_strError.clear();
+  ++m_nTransfers;
   m_bRunning = true;
   m_bSuccess = false;
   m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
+  m_nPartLength = -1;
   m_nReceived = m_nTotal = 0;
 
   m_Url = QUrl(url);
@@ -119,6 +122,7 @@ bool QHttpDownloader::acceptAnswer() {
         m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
     m_bAccepted = ranged && first == m_nDone && (!lengthKnown || length == last - first + 1) &&
                   (total < 0 || total == last + 1);
+    m_nPartLength = last - first + 1;
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
@@ -137,8 +141,10 @@ bool QHttpDownloader::acceptAnswer() {
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    const QIODevice::OpenMode mode = m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                 : (QIODevice::WriteOnly | QIODevice::Truncate);
+    // Unbuffered: a write that fails says so at once, not at a close that nobody checks.
+    const QIODevice::OpenMode mode =
+        QIODevice::Unbuffered | (m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
+                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
     if (!m_File.isOpen() && !m_File.open(mode)) {
       m_bAccepted = false;
       m_strRefusal =
@@ -168,10 +174,10 @@ void QHttpDownloader::onReadyRead() {
   }
   const QByteArray data = m_pReply->readAll();
   if (data.isEmpty()) return;
-  if (m_File.write(data) != data.size()) {
+  QString why;
+  if (!jxhttp::WriteAll(&m_File, data.constData(), data.size(), &why)) {
     m_bAccepted = false;
-    m_strRefusal =
-        QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+    m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
     return;
   }
@@ -221,14 +227,20 @@ void QHttpDownloader::onFinished() {
   } else if (!m_bAccepted) {
     failure = QStringLiteral("QHttpDownloader: answer without a status");
   } else {
-    // The body must be as long as the server announced.
+    // The body must be as long as the server announced: its Content-Length, or for a part
+    // without one, the range it names.
     bool known = false;
-    const qint64 expected =
-        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    qint64 expected = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known && m_nPartLength >= 0) {
+      expected = m_nPartLength;
+      known = true;
+    }
     if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
-      failure = QStringLiteral("QHttpDownloader: answer shorter than announced (%1 of %2 bytes)")
-                    .arg(m_nWritten)
-                    .arg(expected);
+      failure =
+          QStringLiteral("QHttpDownloader: answer %1 than announced (%2 of %3 bytes)")
+              .arg(m_nWritten < expected ? QStringLiteral("shorter") : QStringLiteral("longer"))
+              .arg(m_nWritten)
+              .arg(expected);
     } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
       failure = QStringLiteral("QHttpDownloader: Fail to write download file");
     } else {
@@ -313,8 +325,15 @@ void QHttpDownloader::Restart() {
 
 void QHttpDownloader::StopDownload() {
   if (QThread::currentThread() != thread()) {
-    // The reply lives on the downloader's thread: stop it there.
-    QMetaObject::invokeMethod(this, "stopOnOwnThread", Qt::QueuedConnection);
+    // The reply lives on the downloader's thread: stop it there, but only the transfer that
+    // was the latest when the stop was sent, never one started after it.
+    const quint64 transfer = m_nTransfers.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, transfer] {
+          if (transfer == m_nTransfers.load()) stopOnOwnThread();
+        },
+        Qt::QueuedConnection);
     return;
   }
   stopOnOwnThread();

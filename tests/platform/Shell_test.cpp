@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+#include <memory>
 
 #include "Shell.h"
 #include "TestSupport.h"
@@ -43,22 +44,22 @@ QByteArray ReadFile(const QString& path) {
 // and its working folder to a log.
 class FakeOpener {
  public:
-  FakeOpener() : m_oldPath(qgetenv("PATH")) {
+  FakeOpener() {
     m_log = m_dir.filePath("opener.log");
     WriteFile(m_dir.filePath("xdg-open"),
               "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" +
                   m_log.toLocal8Bit() + ".part' && mv '" + m_log.toLocal8Bit() + ".part' '" +
                   m_log.toLocal8Bit() + "'\n",
               true);
-    qputenv("PATH", m_dir.path().toLocal8Bit() + ":" + m_oldPath);
+    m_path = std::make_unique<jxtest::ScopedEnv>(
+        "PATH", (m_dir.path().toLocal8Bit() + ":" + qgetenv("PATH")).constData());
   }
-  ~FakeOpener() { qputenv("PATH", m_oldPath); }
   const QString& log() const { return m_log; }
 
  private:
   QTemporaryDir m_dir;
-  QByteArray m_oldPath;
   QString m_log;
+  std::unique_ptr<jxtest::ScopedEnv> m_path;
 };
 
 }  // namespace
@@ -120,15 +121,10 @@ TEST(Shell, PathsOpenThroughTheDesktopServices) {
 }
 
 TEST(Shell, NoSessionBusMeansNoFileManager) {
-  const QByteArray old = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/jxtest-bus");
+  jxtest::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/jxtest-bus");
   QTemporaryDir dir;
   EXPECT_FALSE(jxplatform::ShowItemInFileManager(dir.path(), 2000));
   EXPECT_FALSE(jxplatform::ShowItemInFileManager(QString(), 2000));
-  if (old.isNull())
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-  else
-    qputenv("DBUS_SESSION_BUS_ADDRESS", old);
 }
 
 #include "Shell_test.moc"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Startup.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -23,22 +24,19 @@ TEST(Startup, OnlyADesktopAbove240DpiIsScaled) {
     const char* expected;  // null: QT_SCALE_FACTOR stays unset
   };
   const Case cases[] = {{"96", nullptr}, {"240", nullptr}, {"241", "0.8"}, {"480", "0.8"}};
+  jxtest::ScopedEnv display("DISPLAY", nullptr);
   for (const Case& c : cases) {
-    qputenv("QT_FONT_DPI", c.dpi);
-    qunsetenv("QT_SCALE_FACTOR");
+    jxtest::ScopedEnv dpi("QT_FONT_DPI", c.dpi), scale("QT_SCALE_FACTOR", nullptr);
     jxplatform::PrepareProcess();
     if (c.expected)
       EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), QByteArray(c.expected)) << c.dpi;
     else
       EXPECT_FALSE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) << c.dpi;
   }
-  qunsetenv("QT_FONT_DPI");
-  qunsetenv("QT_SCALE_FACTOR");
 }
 
 TEST(Startup, TheUsersLocaleWithCNumerics) {
-  const QByteArray old = qgetenv("LC_ALL");
-  qputenv("LC_ALL", "C.UTF-8");
+  jxtest::ScopedEnv all("LC_ALL", "C.UTF-8");
   jxplatform::PrepareProcess();
   EXPECT_EQ(Category(LC_CTYPE), "C.UTF-8");
   EXPECT_EQ(Category(LC_NUMERIC), "C");
@@ -48,8 +46,4 @@ TEST(Startup, TheUsersLocaleWithCNumerics) {
   jxplatform::UseCNumerics();
   EXPECT_EQ(Category(LC_NUMERIC), "C");
   EXPECT_EQ(Category(LC_CTYPE), "C.UTF-8");
-  if (old.isNull())
-    qunsetenv("LC_ALL");
-  else
-    qputenv("LC_ALL", old);
 }

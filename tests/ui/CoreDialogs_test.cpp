@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -283,6 +284,34 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
   const QString chinese = AboutText();
   EXPECT_TRUE(chinese.contains(QString::fromWCharArray(L"\x6770\x514B\x6258\x6797")))
       << qPrintable(chinese);
+
+  // A file that cannot be loaded (no byte-order mark) is reported, the dialog stays open and
+  // the language stays as it was.
+  {
+    QFile broken(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/Broken.txt"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("Apply\r\nKaputt\r\n");
+  }
+  QString reported;
+  bool stayedOpen = false;
+  WhenModal([&](QWidget* w) {
+    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == QStringLiteral("Broken")) table->selectRow(r);
+    WhenModal(
+        [&](QWidget* box) {
+          if (auto* message = qobject_cast<QMessageBox*>(box)) reported = message->text();
+          box->close();
+        },
+        w);
+    Click(w, "pbtOK");
+    stayedOpen = w->isVisible();
+    ClickTitleClose(w);
+  });
+  EXPECT_FALSE(gJXCore.ShowLangList(L"x", HWND()));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(reported.isEmpty());
+  EXPECT_TRUE(gMultiLanguage.CmpLanguage(L"Chinese", false));
 
   // English, and the title bar's Close returns false and changes nothing.
   WhenModal([](QWidget* w) { Click(w, "pbtEnglish"); });

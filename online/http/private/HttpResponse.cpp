@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cstring>
 
-#include "Sockets.h"
+#include "SystemTime.h"
 
 namespace jxhttp {
 

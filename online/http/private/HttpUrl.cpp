@@ -11,8 +11,9 @@ namespace jxhttp {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
+  // strchr() also finds the terminator: a NUL byte is not one of the kept characters.
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         std::strchr("&./:=?\\", c) != nullptr;
+         (c != 0 && std::strchr("&./:=?\\", c) != nullptr);
 }
 
 void AppendHex(std::string* out, unsigned char c) {

@@ -16,8 +16,8 @@ constexpr size_t kMaxPathLen = 2047;  // bytes of an encoded path
 bool SplitUrl(const std::string& url, std::string* host, std::string* path, std::string* error);
 
 // The path as sent: every byte that is not an ASCII letter or digit or one of & . / : = ?
-// and the backslash is written as "%" and two upper-case hexadecimal digits. A path that already holds a "%"
-// is taken as encoded: only the bytes that would break the request line are encoded.
+// and the backslash is written as "%" and two upper-case hexadecimal digits. A path that already
+// holds a "%" is taken as encoded: only the bytes that would break the request line are encoded.
 std::string EncodePath(const std::string& path);
 
 // Resolves a Location value against the current URL (RFC 3986). False with a reason when

@@ -52,6 +52,13 @@ TEST(HttpUrl, SplitUrlAndPercentEncoding) {
   }
 }
 
+TEST(HttpUrl, NulByteInThePathIsEncoded) {
+  std::string host, path, error;
+  ASSERT_TRUE(jxhttp::SplitUrl(std::string("http://h/a\0b", 12), &host, &path, &error)) << error;
+  EXPECT_EQ(path, "/a%00b");
+  EXPECT_EQ(jxhttp::EncodePath(std::string("/%41\0", 5)), "/%41%00");  // already encoded
+}
+
 TEST(HttpUrl, SplitUrlRefusesWhatDoesNotFit) {
   std::string host, path, error;
   EXPECT_FALSE(jxhttp::SplitUrl("http://" + std::string(128, 'h') + "/a", &host, &path, &error));
