@@ -125,3 +125,6 @@
 #endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Picture resize, photo printing and crop for printing
+#include "CDlgEditorResize.h"
