@@ -77,6 +77,9 @@
 #include "QPlayerTimeEdit.h"
 #include "QItemListForm.h"
 #include "QTabPage.h"
+#include "QJXMetroWidget.h"
+#include "QRangeSlider.h"
+#include "CZWColorCombox.h"
 
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"

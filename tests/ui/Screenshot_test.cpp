@@ -24,7 +24,8 @@ const Shot kShots[] = {
     {"select", true},    {"waiting", true},   {"msglist", true},   {"addfolder", true},
     {"daterange", true}, {"fswatch", true},   {"language", true},  {"importrule", true},
     {"about", false},    {"msgerror", false}, {"msgok", false},    {"retry", false},
-    {"yesno", false},    {"format", false},   {"failsave", false},
+    {"yesno", false},    {"format", false},   {"failsave", false}, {"tilegrid", true},
+    {"widgets", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
