@@ -19,6 +19,19 @@ QColor SkinColor(const QColor& skin, const QWidget* w, QPalette::ColorRole fallb
   return skin.isValid() ? skin : w->palette().color(fallback);
 }
 
+constexpr int kOutline = 3;  // pixels
+
+// An outline centred on the rectangle's edges, as a pen of that width draws it, but filled:
+// stroking a wide pen costs tens of microseconds a tile, which a screenful of tiles notices.
+void FillOutline(QPainter& painter, const QRect& r, const QColor& color) {
+  const int w = kOutline, a = kOutline / 2;
+  const QRect o(r.left() - a, r.top() - a, r.width() + w, r.height() + w);
+  painter.fillRect(QRect(o.left(), o.top(), o.width(), w), color);
+  painter.fillRect(QRect(o.left(), o.bottom() - w + 1, o.width(), w), color);
+  painter.fillRect(QRect(o.left(), o.top() + w, w, o.height() - 2 * w), color);
+  painter.fillRect(QRect(o.right() - w + 1, o.top() + w, w, o.height() - 2 * w), color);
+}
+
 }  // namespace
 
 QJXMetroWidget::QJXMetroWidget(QWidget* parent) : QWidget(parent) {
@@ -45,11 +58,45 @@ QJXMetroTile* QJXMetroWidget::InsertTile(const QString& name, const QString& ico
   tile.m_nFlags = flags;
   tile.m_strText = text;
   tile.m_Icon.addFile(iconFile, QSize(), QIcon::Normal, QIcon::Off);
+  // Measured once here, so that laying out thousands of tiles (on every resize and scroll)
+  // does not measure every name and icon again.
+  NameWidth(tile, QFontMetrics(m_TileFont));
+  IconSize(tile);
   return &tile;
+}
+
+int QJXMetroWidget::NameWidth(QJXMetroTile& tile, const QFontMetrics& metrics) const {
+  if (tile.m_nNameWidth < 0 || tile.m_MeasuredName != tile.m_strName) {
+    tile.m_MeasuredName = tile.m_strName;
+    tile.m_nNameWidth = metrics.horizontalAdvance(tile.m_strName);
+  }
+  return tile.m_nNameWidth;
+}
+
+QSize QJXMetroWidget::IconSize(QJXMetroTile& tile) {
+  const qint64 key = tile.m_Icon.cacheKey();
+  if (key != tile.m_IconKey) {
+    tile.m_IconKey = key;
+    tile.m_IconSize = tile.m_Icon.availableSizes(QIcon::Normal, QIcon::Off).value(0);
+  }
+  return tile.m_IconSize;
+}
+
+std::pair<size_t, size_t> QJXMetroWidget::PlacedInView() const {
+  const int top = m_nScrollOffset, bottom = m_nScrollOffset + m_ViewSize.height();
+  // Rows go down the list: the first tile whose bottom is below the top of the view, up to the
+  // first whose top is past its bottom.
+  const auto first = std::partition_point(m_Placed.begin(), m_Placed.end(),
+                                          [top](auto* t) { return t->m_Rect.bottom() <= top; });
+  const auto last = std::partition_point(first, m_Placed.end(),
+                                         [bottom](auto* t) { return t->m_Rect.top() < bottom; });
+  return {static_cast<size_t>(first - m_Placed.begin()),
+          static_cast<size_t>(last - m_Placed.begin())};
 }
 
 void QJXMetroWidget::RemoveAllTiles() {
   m_pHovered = m_pPressed = m_pReleased = nullptr;
+  m_Placed.clear();
   m_Tiles.RemoveAll();
   Recalclayout();
   update();
@@ -67,8 +114,11 @@ void QJXMetroWidget::Recalclayout() {
   const QFontMetrics metrics(m_TileFont);
   const int pixels = m_TileFont.pixelSize();
   int x = m_Margin.width(), y = m_Margin.height(), k = 0;
+  m_Placed.clear();
+  m_Placed.reserve(static_cast<size_t>(m_Tiles.GetCount()));
   for (QJXMetroTile& tile : m_Tiles) {
     if (tile.m_nFlags & QJXMetroTile::Hidden) continue;
+    m_Placed.push_back(&tile);
     const bool wide = tile.m_nFlags & QJXMetroTile::DoubleWidth;
     // A full row, or a double tile that would start in the last column, opens the next row.
     if (k >= columns || (wide && k >= 1 && k >= columns - 1)) {
@@ -81,12 +131,12 @@ void QJXMetroWidget::Recalclayout() {
     k += wide ? 2 : 1;
 
     int p = pixels;
-    if (metrics.horizontalAdvance(tile.m_strName) > tw - 2 * m_Inset.width()) p *= 2;  // 2 lines
+    if (NameWidth(tile, metrics) > tw - 2 * m_Inset.width()) p *= 2;  // room for two lines
     QRect icon = tile.m_Rect;
     icon.setBottom(icon.bottom() - p);
-    const QList<QSize> sizes = tile.m_Icon.availableSizes(QIcon::Normal, QIcon::Off);
-    if (!sizes.isEmpty()) {
-      int fw = sizes.first().width(), fh = sizes.first().height();
+    const QSize natural = IconSize(tile);
+    if (!natural.isEmpty()) {
+      int fw = natural.width(), fh = natural.height();
       const int aw = icon.width() - 2 * m_Inset.width(), ah = icon.height() - 2 * m_Inset.height();
       ResampleInFrame(fw, fh, aw, ah, true);
       icon = QRect(icon.left() + m_Inset.width() + (aw - fw) / 2,
@@ -113,9 +163,9 @@ bool QJXMetroWidget::IsTileVisible(const QJXMetroTile* tile) const {
 }
 
 QJXMetroTile* QJXMetroWidget::TileAt(const QPoint& content) const {
-  for (const QJXMetroTile& tile : m_Tiles) {
-    if (IsTileVisible(&tile) && tile.m_Rect.contains(content))
-      return const_cast<QJXMetroTile*>(&tile);
+  const auto [first, last] = PlacedInView();
+  for (size_t i = first; i < last; ++i) {
+    if (IsTileVisible(m_Placed[i]) && m_Placed[i]->m_Rect.contains(content)) return m_Placed[i];
   }
   return nullptr;
 }
@@ -134,28 +184,28 @@ void QJXMetroWidget::RecalcOnMouseMove() {
 void QJXMetroWidget::DrawTileList() {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QPen normalPen(SkinColor(gQtSkin.m_MainColor, this, QPalette::Mid), 3);
-  const QPen hoverPen(SkinColor(gQtSkin.m_MainColorDark, this, QPalette::Dark), 3);
+  const QColor normalColor = SkinColor(gQtSkin.m_MainColor, this, QPalette::Mid);
+  const QColor hoverColor = SkinColor(gQtSkin.m_MainColorDark, this, QPalette::Dark);
   const QColor textColor = gQtSkin.GetColor(QPalette::Text);
   const QColor countColor = gQtSkin.GetColor(QPalette::HighlightedText);
   const QColor fillColor = gQtSkin.GetColor(QPalette::Highlight);
   painter.setFont(m_TileFont);
   const QFontMetrics metrics(m_TileFont);
   const QPoint scroll(0, -m_nScrollOffset);
-  for (const QJXMetroTile& tile : m_Tiles) {
-    if (!IsTileVisible(&tile)) continue;
+  const auto [first, last] = PlacedInView();
+  for (size_t i = first; i < last; ++i) {
+    const QJXMetroTile& tile = *m_Placed[i];
+    if (!IsTileVisible(&tile)) continue;  // hidden since the last layout
     const QRect r = tile.m_Rect.translated(scroll);
-    if (&tile == m_pHovered) {
-      painter.setPen(hoverPen);
-      painter.setBrush(fillColor);
-    } else {
-      painter.setPen(normalPen);
-      painter.setBrush(Qt::NoBrush);
-    }
-    if (tile.m_nFlags & QJXMetroTile::RoundCorners)
+    const bool hovered = &tile == m_pHovered;
+    if (tile.m_nFlags & QJXMetroTile::RoundCorners) {
+      painter.setPen(QPen(hovered ? hoverColor : normalColor, kOutline));
+      painter.setBrush(hovered ? QBrush(fillColor) : QBrush(Qt::NoBrush));
       painter.drawRoundedRect(r, 10, 10);
-    else
-      painter.drawRect(r);
+    } else {
+      if (hovered) painter.fillRect(r, fillColor);
+      FillOutline(painter, r, hovered ? hoverColor : normalColor);
+    }
 
     painter.setPen(textColor);
     painter.drawText(tile.m_TextRect.translated(scroll), Qt::TextWordWrap, tile.m_strName);

@@ -8,6 +8,7 @@
 //   t->m_nBadge = 1;  // the "new" badge
 //   grid->Recalclayout();
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
 #include <QPoint>
@@ -16,6 +17,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "TList.h"
 #include "jxcore_export.h"
@@ -44,6 +47,13 @@ struct JXCORE_EXPORT QJXMetroTile {
   QString m_strName;      // written on the tile
   QString m_strText;      // kept for the host, not drawn
   uint64_t m_UserData = 0;
+
+  // The grid's own: the name as last measured in the tile font and its width, and the icon's
+  // first size (looked up again when the icon changes).
+  QString m_MeasuredName;
+  int m_nNameWidth = -1;
+  qint64 m_IconKey = 0;
+  QSize m_IconSize;
 };
 
 class JXCORE_EXPORT QJXMetroWidget : public QWidget {
@@ -68,7 +78,8 @@ class JXCORE_EXPORT QJXMetroWidget : public QWidget {
   bool IsTileVisible(const QJXMetroTile* tile) const;
   // The first visible tile under a point of the widget; null when none.
   QJXMetroTile* PtToTile(const QPoint& point) const;
-  // Hovers the tile under the last mouse position; repaints when that changed.
+  // Hovers the tile under the last mouse position; repaints when that changed. A tile shown
+  // again (its Hidden flag cleared) is drawn and hit after the next Recalclayout.
   void RecalcOnMouseMove();
   void DrawTileList();
 
@@ -94,9 +105,18 @@ class JXCORE_EXPORT QJXMetroWidget : public QWidget {
 
  private:
   QJXMetroTile* TileAt(const QPoint& content) const;
+  // The name's width in the tile font, measured again only when the name changed.
+  int NameWidth(QJXMetroTile& tile, const QFontMetrics& metrics) const;
+  // The icon's first available size; empty when it has none.
+  static QSize IconSize(QJXMetroTile& tile);
+  // The placed tiles whose rows reach into the view, as [first, last).
+  std::pair<size_t, size_t> PlacedInView() const;
 
   TList<QJXMetroTile> m_Tiles;  // in insertion order
-  // These point into m_Tiles and are cleared with it.
+  // These point into m_Tiles and are cleared with it. m_Placed holds the tiles the last
+  // Recalclayout placed, in list order and so in rows from the top: painting and hit tests
+  // look at the rows in view only, not at every tile.
+  std::vector<QJXMetroTile*> m_Placed;
   QJXMetroTile* m_pHovered = nullptr;
   QJXMetroTile* m_pPressed = nullptr;
   QJXMetroTile* m_pReleased = nullptr;

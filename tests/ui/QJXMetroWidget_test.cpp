@@ -164,6 +164,15 @@ TEST_F(QJXMetroWidgetTest, TextAndIconPlaces) {
   QRect svgArea = svg->m_Rect;
   svgArea.setBottom(svgArea.bottom() - p);
   EXPECT_EQ(svg->m_IconRect, svgArea);
+
+  // Names and icons the host changes are measured again.
+  shortName->m_strName = longName->m_strName;
+  shortName->m_Icon = QIcon(QStringLiteral(":/res/Icon/OK.png"));  // 32 x 32
+  longName->m_strName = QStringLiteral("Long");
+  w.Recalclayout();
+  EXPECT_EQ(shortName->m_TextRect.top(), r.bottom() - static_cast<int>(2 * p * 1.2));
+  EXPECT_EQ(shortName->m_IconRect.size(), QSize(32, 32));
+  EXPECT_EQ(longName->m_TextRect.top(), l.bottom() - static_cast<int>(p * 1.2));
 }
 
 TEST_F(QJXMetroWidgetTest, ScrollBarAndHitTestAfterScrolling) {
