@@ -10,7 +10,8 @@
 #include <cstdlib>
 
 #include "CQtSkin.h"
-#include "TextFormat.h"
+#include "PictureSizes.h"
+#include "Rounding.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "CJXCore.h"
+#include "Rounding.h"
 #include "TextFormat.h"
 
 namespace {
