@@ -67,7 +67,11 @@ QJXMetroTile* QJXMetroWidget::InsertTile(const QString& name, const QString& ico
 }
 
 int QJXMetroWidget::NameWidth(QJXMetroTile& tile, const QFontMetrics& metrics) const {
-  if (tile.m_nNameWidth < 0 || tile.m_MeasuredName != tile.m_strName) {
+  // The name the host left alone still shares its text with the measured copy: no need to
+  // read the text at all then.
+  const bool same =
+      tile.m_MeasuredName.isSharedWith(tile.m_strName) || tile.m_MeasuredName == tile.m_strName;
+  if (tile.m_nNameWidth < 0 || !same) {
     tile.m_MeasuredName = tile.m_strName;
     tile.m_nNameWidth = metrics.horizontalAdvance(tile.m_strName);
   }
