@@ -24,8 +24,9 @@ const Shot kShots[] = {
     {"select", true},    {"waiting", true},   {"msglist", true},   {"addfolder", true},
     {"daterange", true}, {"fswatch", true},   {"language", true},  {"importrule", true},
     {"about", false},    {"msgerror", false}, {"msgok", false},    {"retry", false},
-    {"yesno", false},    {"format", false},   {"failsave", false}, {"tilegrid", true},
-    {"widgets", true},
+    {"yesno", false},    {"format", false},   {"failsave", false},
+    {"propertypanel", true}, {"actionpanel", true},
+    {"tilegrid", true},  {"widgets", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
