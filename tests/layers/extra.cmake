@@ -7,6 +7,11 @@ set(_jx_layer_rows
   "jx_core:ZWDialog.h:fail"
   "jx_http:CVXTorrent.h:fail"
   "jx_torrent:QHttpDownloader.h:fail"
+  "jx_modules:CGFImageFile.h:fail"
+  "jx_modules:CDlgUpdate.h:fail"
+  "jx_http:QDlgJXModDL.h:fail"
+  "jx_torrent:ModuleFolder.h:fail"
+  "jx_modules:QTorrentDownloader.h:build"
   "jx_foundation:Registry.h:build"
   "jx_ui:TString.h:build")
 foreach(row IN LISTS _jx_layer_rows)
