@@ -22,10 +22,8 @@ QString GetJXModPath() {
 }
 
 QString JSonURLToJXModPath(const QString& path) {
-  if (path.isEmpty()) return QString();
-  if (path.contains(QLatin1Char(':'))) return path;
-  const QString relative = jxmod::SafeRelativePath(path);
-  return relative.isNull() ? QString() : GetJXModPath() + QLatin1Char('/') + relative;
+  const bool below = !path.isEmpty() && !path.contains(QLatin1Char(':'));
+  return jxmod::PicturePath(path, below ? GetJXModPath() : QString());
 }
 
 bool TestFileListExist(const QString& folder, const QString& list) {

@@ -69,6 +69,8 @@ QDlgJXModDL::QDlgJXModDL(const QString& moduleName, QWidget* parent)
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table->horizontalHeader()->setStretchLastSection(true);
   table->setIconSize(m_IconSize);
+  // Every row is an icon high (one setting for all rows, not one call per row).
+  table->verticalHeader()->setDefaultSectionSize(m_nIconSide);
 
   ui->btOK->setText(Tr("OK"));
   ui->btDownload->setText(Tr("Download"));
@@ -122,7 +124,9 @@ void QDlgJXModDL::ShowIconArchiveBroken() {
 void QDlgJXModDL::on_ShowModulesList() {
   QTableWidget* table = ui->tableWidget;
   m_Shown = m_pList->Records();
+  m_ModPath = GetJXModPath();
   m_Refusal.clear();
+  m_TaggedIcons.clear();  // the icon archive may have changed them
   // Sorting stays off while the cells are written, so that no row moves half filled.
   const bool sorting = table->isSortingEnabled();
   table->setSortingEnabled(false);
@@ -139,33 +143,39 @@ void QDlgJXModDL::on_ShowModulesList() {
   }
 }
 
+QIcon QDlgJXModDL::TaggedIcon(const QIcon& icon, const QString& tagPath) const {
+  QPixmap pixmap = icon.pixmap(m_IconSize);
+  if (pixmap.isNull()) {
+    pixmap = QPixmap(m_IconSize);
+    pixmap.fill(Qt::transparent);
+  }
+  const QSize size = pixmap.size();
+  const QRect quarter(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
+  const QPixmap tag = QIcon(tagPath).pixmap(quarter.size());
+  QRect place(QPoint(), tag.size().scaled(quarter.size(), Qt::KeepAspectRatio));
+  place.moveCenter(quarter.center());
+  QPainter painter(&pixmap);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.drawPixmap(place, tag);
+  painter.end();
+  return QIcon(pixmap);
+}
+
 void QDlgJXModDL::LoadModObj(int record, int row) {
   const QJsonObject& r = m_Shown.at(record);
   QTableWidget* table = ui->tableWidget;
   const QString refusal = jxmod::Refusal(r);
   if (!refusal.isEmpty()) m_Refusal = refusal;
-  table->setRowHeight(row, m_nIconSide);
 
   auto* icon = new QTableWidgetItem;
-  const QString iconPath = JSonURLToJXModPath(jxmod::Text(r, "IconURL"));
+  const QString iconPath = jxmod::PicturePath(jxmod::Text(r, "IconURL"), m_ModPath);
   QIcon picture(iconPath);
-  const QString tagPath = JSonURLToJXModPath(jxmod::Text(r, "TagIcon"));
+  const QString tagPath = jxmod::PicturePath(jxmod::Text(r, "TagIcon"), m_ModPath);
   if (!tagPath.isEmpty()) {
-    QPixmap pixmap = picture.pixmap(m_IconSize);
-    if (pixmap.isNull()) {
-      pixmap = QPixmap(m_IconSize);
-      pixmap.fill(Qt::transparent);
-    }
-    const QSize size = pixmap.size();
-    const QRect quarter(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
-    const QPixmap tag = QIcon(tagPath).pixmap(quarter.size());
-    QRect place(QPoint(), tag.size().scaled(quarter.size(), Qt::KeepAspectRatio));
-    place.moveCenter(quarter.center());
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawPixmap(place, tag);
-    painter.end();
-    picture = QIcon(pixmap);
+    // Many records share an icon and a tag: each pair is drawn once per fill.
+    QIcon& tagged = m_TaggedIcons[iconPath + QLatin1Char('\n') + tagPath];
+    if (tagged.isNull()) tagged = TaggedIcon(picture, tagPath);
+    picture = tagged;
   }
   icon->setIcon(picture);
   icon->setTextAlignment(Qt::AlignCenter);
@@ -195,9 +205,9 @@ void QDlgJXModDL::UpdateModuleInfoStr(int row) {
   const int index = first->data(kItemRole).toInt();
   if (index < 0 || index >= m_Shown.size()) return;
   const QJsonObject& r = m_Shown.at(index);
-  const QString folder = jxmod::Folder(r);
+  const QString folder = jxmod::Folder(r, m_ModPath);
 
-  const jxmod::State state = jxmod::ModuleState(r);
+  const jxmod::State state = jxmod::FolderState(r, folder);
   QString text;
   if (state == jxmod::State::Installed)
     text = Tr("Installed");
@@ -212,7 +222,7 @@ void QDlgJXModDL::UpdateModuleInfoStr(int row) {
   stateItem->setText(text);
   stateItem->setData(kItemRole, static_cast<int>(state));
 
-  const QString installed = folder.isNull() ? QString() : GetLocalModVer(folder);
+  const QString installed = state == jxmod::State::Absent ? QString() : GetLocalModVer(folder);
   const QString offered = jxmod::Text(r, "Version");
   QTableWidgetItem* version = table->item(row, kVersion);
   bool update = false;

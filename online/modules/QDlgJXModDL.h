@@ -8,6 +8,8 @@
 // Two worker threads: the list thread, started by the constructor, and the download thread,
 // started by Download. They report by queued signals; only the GUI thread touches widgets.
 #include <QFont>
+#include <QHash>
+#include <QIcon>
 #include <QJsonObject>
 #include <QSize>
 #include <QString>
@@ -101,6 +103,8 @@ class JXCORE_EXPORT QDlgJXModDL : public ZWDialog {
   // The file name at the end of a package address; null (and a status text) when it has none
   // or it is not a plain file name.
   QString PacketFileName(const QString& address, const char* noSlashText);
+  // The icon with the tag picture drawn over its lower-right quarter.
+  QIcon TaggedIcon(const QIcon& icon, const QString& tagPath) const;
 
   std::unique_ptr<Ui::QDlgJXModDL> ui;
   QFont m_NormalFont;
@@ -108,8 +112,10 @@ class JXCORE_EXPORT QDlgJXModDL : public ZWDialog {
   int m_nIconSide = 0;
   QSize m_IconSize;
   std::unique_ptr<CJXModList> m_pList;
-  QVector<QJsonObject> m_Shown;  // the records the table shows; the rows keep their index
-  QString m_Refusal;             // the last unsafe name met while filling the table
+  QVector<QJsonObject> m_Shown;         // the records the table shows; the rows keep their index
+  QString m_ModPath;                    // the module folder, found once per fill
+  QString m_Refusal;                    // the last unsafe name met while filling the table
+  QHash<QString, QIcon> m_TaggedIcons;  // "icon\ntag" -> drawn icon, for one fill
   // Its flag is the torrent engine's stop flag, and it ends the HTTP transfers of a download.
   std::unique_ptr<DownloadStopper> m_pStopper;
   std::atomic<bool> m_bRangeSet{false};

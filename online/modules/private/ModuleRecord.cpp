@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "CINIFile.h"
-#include "ModuleFolder.h"
 
 namespace jxmod {
 
@@ -45,13 +44,23 @@ QString FolderName(const QJsonObject& record) {
   return name;
 }
 
-QString Folder(const QJsonObject& record) {
+QString Folder(const QJsonObject& record, const QString& root) {
   const QString name = FolderName(record);
-  return name.isNull() ? QString() : GetJXModPath() + QLatin1Char('/') + name;
+  return name.isNull() ? QString() : root + QLatin1Char('/') + name;
 }
 
-State ModuleState(const QJsonObject& record) {
-  const QString folder = Folder(record);
+QString PicturePath(const QString& path, const QString& root) {
+  if (path.isEmpty()) return QString();
+  if (path.contains(QLatin1Char(':'))) return path;
+  const QString relative = SafeRelativePath(path);
+  return relative.isNull() ? QString() : root + QLatin1Char('/') + relative;
+}
+
+State ModuleState(const QJsonObject& record, const QString& root) {
+  return FolderState(record, Folder(record, root));
+}
+
+State FolderState(const QJsonObject& record, const QString& folder) {
   if (folder.isNull() || !QFileInfo(folder).isDir()) return State::Absent;
   const QString list = Text(record, "FileCheckList");
   return list.isEmpty() || TestFileListExist(folder, list) ? State::Installed : State::Incomplete;

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "ModuleFolder.h"
+
 namespace jxmod {
 
 // The text of a record's key (a value of another type reads as empty).
@@ -25,12 +27,17 @@ bool IsSafeFileName(const QString& name);
 // string when it is unsafe or names one of the module folder's own entries (the list, the
 // icons, the download work folders).
 QString FolderName(const QJsonObject& record);
-// The module folder, "/" and FolderName; null when FolderName is.
-QString Folder(const QJsonObject& record);
+// root ("the module folder"), "/" and FolderName; null when FolderName is. Callers that go
+// over many records find the module folder once.
+QString Folder(const QJsonObject& record, const QString& root = GetJXModPath());
+// JSonURLToJXModPath with the module folder given.
+QString PicturePath(const QString& path, const QString& root);
 
 enum class State { Absent, Installed, Incomplete };
 // Installed: the folder exists and holds every file of FileCheckList.
-State ModuleState(const QJsonObject& record);
+State ModuleState(const QJsonObject& record, const QString& root = GetJXModPath());
+// The same for the record's folder as Folder gives it.
+State FolderState(const QJsonObject& record, const QString& folder);
 
 // Version in the unnamed section of folder/Mod.ini; null when there is no such file.
 QString LocalVersion(const QString& folder);
