@@ -124,14 +124,12 @@ class ServerCase {
   bool Answer(const QString& name, const QByteArray& text) const {
     return WriteText(Dir() + "/query/" + name + ".txt", text);
   }
-  // The requests nginx logged for uri. nginx writes a line just after it has answered, so a
-  // client may be done before the line is there: wait for the count expected, then a moment
-  // more for any request beyond it.
+  // The requests nginx logged for uri: once the count expected is there (nginx writes a
+  // line after it has answered), a moment more shows any request beyond it.
   int Hits(const QString& uri, int expected) const {
-    const auto count = [&] { return httptest::AccessLogFor(uri).size(); };
-    WaitFor([&] { return count() >= expected; }, 10000);
+    httptest::AccessLogFor(uri, false, expected);
     WaitFor([] { return false; }, 300);
-    return count();
+    return httptest::AccessLogFor(uri, false, 0).size();
   }
   // The module queries that reached the python server, as requested (with their query).
   QStringList Queries() const {
