@@ -274,14 +274,15 @@ void QDlgJXModDL::onItemSelectChanged() {
 }
 
 void QDlgJXModDL::on_btRemove_clicked() {
-  const QJsonObject* record = GetCurrentItemJsonObj();
-  if (!record) return;
-  const int row = ui->tableWidget->currentRow();
-  if (!ShowMsgYesNo(Tr("Are you sure to delete it ?"), ui->tableWidget->item(row, kName)->text()))
-    return;
-  const QString name = jxmod::FolderName(*record);
+  const QJsonObject* current = GetCurrentItemJsonObj();
+  if (!current) return;
+  // A copy: a list load may fill the table anew while the question is open.
+  const QJsonObject record = *current;
+  const QString title = ui->tableWidget->item(ui->tableWidget->currentRow(), kName)->text();
+  if (!ShowMsgYesNo(Tr("Are you sure to delete it ?"), title)) return;
+  const QString name = jxmod::FolderName(record);
   if (name.isNull()) {
-    ui->LabelMsg->setText(jxmod::Refusal(*record));
+    ui->LabelMsg->setText(jxmod::Refusal(record));
     return;
   }
   const QString folder = GetJXModPath() + QLatin1Char('/') + name;

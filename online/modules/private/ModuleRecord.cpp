@@ -85,7 +85,8 @@ bool WriteVersionFile(const QString& folder, const QString& version) {
 
 QString Refusal(const QJsonObject& record) {
   auto refused = [](const char* key, const QString& value) {
-    return QStringLiteral("Refused %1 \"%2\" of the module list: it leaves the module folder")
+    return QStringLiteral(
+               "Refused %1 \"%2\" of the module list: not a safe name inside the module folder")
         .arg(QLatin1String(key), value);
   };
   // A record without a name is refused by the download itself ("Modules name is empty!").

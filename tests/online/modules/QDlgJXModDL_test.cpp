@@ -43,14 +43,12 @@ QJsonObject Module(const QString& name, const QString& version = "1.0",
 // The widgets of a dialog, by the form's object names.
 struct Form {
   explicit Form(QDlgJXModDL& d)
-      : dlg(d),
-        table(d.findChild<QTableWidget*>("tableWidget")),
+      : table(d.findChild<QTableWidget*>("tableWidget")),
         msg(d.findChild<QLabel*>("LabelMsg")),
         progress(d.findChild<QProgressBar*>("progressBar")),
         download(d.findChild<QPushButton*>("btDownload")),
         remove(d.findChild<QPushButton*>("btRemove")),
-        refresh(d.findChild<QPushButton*>("btRefresh")),
-        ok(d.findChild<QPushButton*>("btOK")) {}
+        refresh(d.findChild<QPushButton*>("btRefresh")) {}
   int Row(const QString& name) const {
     for (int r = 0; r < table->rowCount(); ++r)
       if (table->item(r, 1) && table->item(r, 1)->text() == name) return r;
@@ -65,24 +63,23 @@ struct Form {
     return r >= 0 && table->item(r, column)->font().bold();
   }
   bool Idle() const { return download->text() == "Download" && refresh->isEnabled(); }
-  QDlgJXModDL& dlg;
   QTableWidget* table;
   QLabel* msg;
   QProgressBar* progress;
   QPushButton* download;
   QPushButton* remove;
   QPushButton* refresh;
-  QPushButton* ok;
 };
 
-// Answers every message box that comes up over `over` with the given button, recording texts.
+// Answers every message box that comes up with the given button (OK where it has none),
+// recording "title: text" of each.
 class BoxAnswers {
  public:
-  BoxAnswers(QWidget* over, QMessageBox::StandardButton button) : m_Button(button) {
+  explicit BoxAnswers(QMessageBox::StandardButton button) : m_Button(button) {
     m_Timer.setInterval(20);
-    QObject::connect(&m_Timer, &QTimer::timeout, [this, over] {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || box == over || !box->isVisible()) return;
+      if (!box || !box->isVisible()) return;
       m_Texts << box->windowTitle() + ": " + box->text();
       if (m_BeforeClick) m_BeforeClick();
       QAbstractButton* b = box->button(m_Button);
@@ -302,7 +299,7 @@ TEST_F(ModuleDialogTest, CancelDuringTrickledTransfer) {
 
   // Closing asks; No keeps the dialog and the transfer.
   {
-    BoxAnswers no(dlg.get(), QMessageBox::No);
+    BoxAnswers no(QMessageBox::No);
     jxuitest::ClickTitleClose(dlg.get());
     ASSERT_EQ(no.m_Texts.size(), 1);
     EXPECT_TRUE(no.m_Texts[0].contains("Do you want to exit ?"));
@@ -314,7 +311,7 @@ TEST_F(ModuleDialogTest, CancelDuringTrickledTransfer) {
   // Cancel, Yes: the transfer ends within a second and leaves nothing behind.
   QElapsedTimer clock;
   {
-    BoxAnswers yes(dlg.get(), QMessageBox::Yes);
+    BoxAnswers yes(QMessageBox::Yes);
     yes.m_BeforeClick = [&] { clock.start(); };
     f.download->click();
     EXPECT_LT(clock.elapsed(), 1000);
@@ -332,7 +329,7 @@ TEST_F(ModuleDialogTest, CancelDuringTrickledTransfer) {
   // Closing during a transfer with Yes stops it and closes.
   start();
   {
-    BoxAnswers yes(dlg.get(), QMessageBox::Yes);
+    BoxAnswers yes(QMessageBox::Yes);
     jxuitest::ClickTitleClose(dlg.get());
   }
   EXPECT_FALSE(dlg->isVisible());
@@ -506,7 +503,7 @@ TEST_F(ModuleDialogTest, RemoveDeletesTheModuleAndNothingElse) {
   ASSERT_TRUE(WriteText(Mod() + "/Demo_deleted_/left-over", "x"));  // an earlier failed removal
   auto dlg = Open(QString(), 2);
   Form f(*dlg);
-  BoxAnswers yes(dlg.get(), QMessageBox::Yes);
+  BoxAnswers yes(QMessageBox::Yes);
   f.table->setCurrentCell(f.Row("Linked"), 1);
   ASSERT_TRUE(f.remove->isEnabled());
   f.remove->click();
@@ -556,7 +553,7 @@ TEST_F(ModuleDialogTest, HostileListAnswersAndArchivesChangeNothingOutside) {
   const QStringList before = Tree(root, Mod());
 
   {
-    BoxAnswers answers(nullptr, QMessageBox::Yes);  // the broken icon archive, the removals
+    BoxAnswers answers(QMessageBox::Yes);  // the broken icon archive, the removals
     auto dlg = Open(QString(), 10);
     Form f(*dlg);
     EXPECT_TRUE(f.msg->text().startsWith("Refused")) << f.msg->text().toStdString();
@@ -605,7 +602,7 @@ TEST_F(ModuleDialogTest, QueryInstalledOffersTheDownload) {
   ASSERT_TRUE(server.WriteList(ListJson({Module("Demo")})));
   Offer(server, "Demo", "Demo.zip", {"run.sh=x", "data/a.txt=a"});
   {
-    BoxAnswers no(nullptr, QMessageBox::No);
+    BoxAnswers no(QMessageBox::No);
     EXPECT_TRUE(QueryInstalledJXModPath("Demo").isNull());
     EXPECT_EQ(
         no.m_Texts,
@@ -613,13 +610,13 @@ TEST_F(ModuleDialogTest, QueryInstalledOffersTheDownload) {
   }
   EXPECT_TRUE(server.Queries().isEmpty());
   {
-    BoxAnswers yes(nullptr, QMessageBox::Yes);
+    BoxAnswers yes(QMessageBox::Yes);
     Watchdog watchdog(3 * kLong);
     EXPECT_EQ(QueryInstalledJXModPath("Demo"), Mod() + "/Demo");
     EXPECT_FALSE(watchdog.fired);
   }
   // Installed now: no question.
-  BoxAnswers none(nullptr, QMessageBox::No);
+  BoxAnswers none(QMessageBox::No);
   EXPECT_EQ(QueryInstalledJXModPath("Demo"), Mod() + "/Demo");
   EXPECT_TRUE(none.m_Texts.isEmpty());
 }
