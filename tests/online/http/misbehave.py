@@ -159,6 +159,8 @@ class Handler(socketserver.BaseRequestHandler):
             send(header(200, [("Content-Length", str(2 ** 32 + 5))]) + b"hello")
         elif path == "/cl-text":
             send(header(200, [("Content-Length", "five")]) + b"hello")
+        elif path == "/cl-twice":  # two lengths that differ
+            send(header(200, [("Content-Length", "5"), ("Content-Length", "9")]) + b"hello")
         elif path.startswith("/date-"):
             dates = {"/date-imf": "Sun, 06 Jun 2021 08:49:37 GMT",
                      "/date-rfc850": "Sunday, 06-Jun-21 08:49:37 GMT",
