@@ -128,3 +128,8 @@
 #endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Add-on modules: the module folder and server, the module dialog, the host entry points
+#include "ModuleFolder.h"
+#include "QDlgJXModDL.h"
+#include "ModuleEntryPoints.h"

@@ -27,6 +27,7 @@ const Shot kShots[] = {
     {"yesno", false},    {"format", false},   {"failsave", false},
     {"propertypanel", true}, {"actionpanel", true},
     {"tilegrid", true},  {"widgets", true},
+    {"modules", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
