@@ -75,6 +75,14 @@
 #include "CImageBase.h"
 #include "CVXImage.h"
 
+// The picture object and the picture tools
+#include "CGFImageFile.h"
+#include "CCurveSpline.h"
+#include "CZWCurveWnd.h"
+#include "CZWHistogramWnd.h"
+#include "CZWGrayLevelWnd.h"
+#include "CZWPreviewWnd.h"
+
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
 #include "CHttpDownload.h"

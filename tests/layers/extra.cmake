@@ -9,8 +9,12 @@ set(_jx_layer_rows
   "jx_torrent:QHttpDownloader.h:fail"
   "jx_image:TString.h:fail"
   "jx_foundation:CVXImage.h:fail"
+  "jx_image:CGFImageFile.h:fail"
+  "jx_ui:CZWCurveWnd.h:fail"
+  "jx_picture:QHttpDownloader.h:fail"
   "jx_foundation:Registry.h:build"
   "jx_image:DeviceContext.h:build"
+  "jx_picture:CVXImage.h:build"
   "jx_ui:TString.h:build")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
