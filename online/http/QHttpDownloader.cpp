@@ -6,12 +6,40 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <vector>
 
-#include "private/HttpPlainText.h"
-#include "private/HttpReplaceFile.h"
+#include "ReplaceFile.h"
+#include "private/HttpResponse.h"
+#include "private/HttpTempFile.h"
+
+namespace {
+
+// The total of a "bytes */total" Content-Range (a 416's), or -1.
+int64_t RangeTotal(QNetworkReply* reply) {
+  int64_t first = 0, last = 0, total = -1;
+  const bool ok = jxhttp::ParseContentRange(
+      reply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
+  return ok && first < 0 ? total : -1;
+}
+
+// The answer's Content-Length as the raw-socket client reads it, or -1 without one. Qt takes
+// a value it cannot read, or two that differ (it joins repeated fields with ", "), as no
+// length at all, after which any body would pass: false for those.
+bool ContentLength(QNetworkReply* reply, qint64* length) {
+  *length = -1;
+  if (!reply->hasRawHeader("Content-Length")) return true;
+  std::vector<std::string> values;
+  for (const QByteArray& v : reply->rawHeader("Content-Length").split(','))
+    values.push_back(v.trimmed().toStdString());
+  int64_t n = 0;
+  if (!jxhttp::ParseContentLength(values, &n)) return false;
+  *length = n;
+  return true;
+}
+
+}  // namespace
 
 QHttpDownloader::QHttpDownloader(QObject* parent)
     : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {}
@@ -45,11 +73,13 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   if (m_File.isOpen()) m_File.close();
 
   m_strError.clear();
+  ++m_nTransfers;
   m_bRunning = true;
   m_bSuccess = false;
   m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
+  m_nExpected = -1;
   m_nReceived = m_nTotal = 0;
 
   m_Url = QUrl(url);
@@ -59,12 +89,12 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_File.setFileName(m_strTmpFile);
 
   // Resume from what the partial file really holds; a fresh transfer starts from nothing.
-  const QFileInfo tmp(m_strTmpFile);
-  if (m_nDone < 1 || !tmp.exists()) {
-    if (tmp.exists()) QFile::remove(m_strTmpFile);
+  const qint64 partial = jxhttp::PartialFileSize(m_strTmpFile);  // never a link
+  if (m_nDone < 1 || partial < 0) {
+    if (partial >= 0) QFile::remove(m_strTmpFile);
     m_nDone = 0;
   } else {
-    m_nDone = tmp.size();
+    m_nDone = partial;
   }
 
   QNetworkRequest request(m_Url);
@@ -93,28 +123,27 @@ bool QHttpDownloader::acceptAnswer() {
   if (!statusAttr.isValid()) return false;  // no header yet
   m_bChecked = true;
   const int status = statusAttr.toInt();
-  if (status == 200) {
+  qint64 length = -1;
+  if ((status == 200 || status == 206) && !ContentLength(m_pReply, &length)) {
+    m_strRefusal = QStringLiteral("QHttpDownloader: answer with an invalid Content-Length");
+  } else if (status == 200) {
     // A whole answer to a resumed request replaces the partial file.
     m_nDone = 0;
+    m_nExpected = length;
     m_bAccepted = true;
   } else if (status == 206) {
-    static const QRegularExpression range(QStringLiteral("^bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)$"));
-    const auto m = range.match(QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed());
     // "bytes=N-" asks for everything from N: the part must start there and run to the end,
     // and a Content-Length must be the length of that part.
-    bool lengthKnown = false;
-    const qint64 length =
-        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
-    const qint64 first = m.captured(1).toLongLong(), last = m.captured(2).toLongLong();
-    m_bAccepted = m.hasMatch() && first == m_nDone && last >= first &&
-                  (!lengthKnown || length == last - first + 1) &&
-                  (m.captured(3) == QLatin1String("*") || m.captured(3).toLongLong() == last + 1);
+    int64_t first = 0, last = 0, total = -1;
+    const bool ranged = jxhttp::ParseContentRange(
+        m_pReply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
+    m_bAccepted = ranged && first == m_nDone && (length < 0 || length == last - first + 1) &&
+                  (total < 0 || total == last + 1);
+    m_nExpected = last - first + 1;
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
-  } else if (status == 416 && m_nDone > 0 &&
-             QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed() ==
-                 QStringLiteral("bytes */%1").arg(m_nDone)) {
+  } else if (status == 416 && m_nDone > 0 && RangeTotal(m_pReply) == m_nDone) {
     // The partial file already holds the whole file: nothing more to fetch.
     m_bRangeComplete = true;
     return false;
@@ -129,12 +158,10 @@ bool QHttpDownloader::acceptAnswer() {
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    const QIODevice::OpenMode mode = m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                 : (QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_File.isOpen() && !m_File.open(mode)) {
+    QString why;
+    if (!m_File.isOpen() && !jxhttp::OpenTemporaryFile(&m_File, m_nDone > 0, &why)) {
       m_bAccepted = false;
-      m_strRefusal =
-          QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+      m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     }
   }
   if (!m_bAccepted) {
@@ -160,10 +187,10 @@ void QHttpDownloader::onReadyRead() {
   }
   const QByteArray data = m_pReply->readAll();
   if (data.isEmpty()) return;
-  if (m_File.write(data) != data.size()) {
+  QString why;
+  if (!jxhttp::WriteAll(&m_File, data.constData(), data.size(), &why)) {
     m_bAccepted = false;
-    m_strRefusal =
-        QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+    m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
     return;
   }
@@ -213,14 +240,14 @@ void QHttpDownloader::onFinished() {
   } else if (!m_bAccepted) {
     failure = QStringLiteral("QHttpDownloader: answer without a status");
   } else {
-    // The body must be as long as the server announced.
-    bool known = false;
-    const qint64 expected =
-        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
-      failure = QStringLiteral("QHttpDownloader: answer shorter than announced (%1 of %2 bytes)")
-                    .arg(m_nWritten)
-                    .arg(expected);
+    // The body must be as long as the server announced (unless Qt decoded it).
+    if (m_nExpected >= 0 && m_pReply->rawHeader("Content-Encoding").isEmpty() &&
+        m_nExpected != m_nWritten) {
+      failure =
+          QStringLiteral("QHttpDownloader: answer %1 than announced (%2 of %3 bytes)")
+              .arg(m_nWritten < m_nExpected ? QStringLiteral("shorter") : QStringLiteral("longer"))
+              .arg(m_nWritten)
+              .arg(m_nExpected);
     } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
       failure = QStringLiteral("QHttpDownloader: Fail to write download file");
     } else {
@@ -240,7 +267,7 @@ QString QHttpDownloader::renameToTarget() {
   QString target = m_strTmpFile;
   target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
   const bool renamed = m_bReplace
-                           ? jxhttp::ReplaceFile(m_strTmpFile, target)
+                           ? jxplatform::ReplaceFile(m_strTmpFile, target)
                            : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
   return renamed ? QString() : QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
 }
@@ -305,8 +332,15 @@ void QHttpDownloader::Restart() {
 
 void QHttpDownloader::StopDownload() {
   if (QThread::currentThread() != thread()) {
-    // The reply lives on the downloader's thread: stop it there.
-    QMetaObject::invokeMethod(this, "stopOnOwnThread", Qt::QueuedConnection);
+    // The reply lives on the downloader's thread: stop it there, but only the transfer that
+    // was the latest when the stop was sent, never one started after it.
+    const quint64 transfer = m_nTransfers.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, transfer] {
+          if (transfer == m_nTransfers.load()) stopOnOwnThread();
+        },
+        Qt::QueuedConnection);
     return;
   }
   stopOnOwnThread();

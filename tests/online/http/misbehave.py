@@ -134,6 +134,8 @@ class Handler(socketserver.BaseRequestHandler):
             send(header(200, [("Content-Length", str(2 ** 32 + 5))]) + b"hello")
         elif path == "/cl-text":
             send(header(200, [("Content-Length", "five")]) + b"hello")
+        elif path == "/cl-twice":  # two lengths that differ
+            send(header(200, [("Content-Length", "5"), ("Content-Length", "9")]) + b"hello")
         elif path.startswith("/date-"):
             dates = {"/date-imf": "Sun, 06 Jun 2021 08:49:37 GMT",
                      "/date-rfc850": "Sunday, 06-Jun-21 08:49:37 GMT",
@@ -160,6 +162,16 @@ class Handler(socketserver.BaseRequestHandler):
             for pos in range(first, len(b), 10000):
                 send(b[pos:pos + 10000])
                 time.sleep(0.05)
+        elif path == "/star-cut":  # 400 of 1000 bytes, then a wait; a resume gets a part cut short
+            b = body(1000, 11)
+            if not start:  # the first request asks for the range from 0
+                send(header(200, [("Content-Length", str(len(b)))]))
+                for pos in range(0, 400, 100):  # paced, so each piece is reported
+                    time.sleep(0.2)
+                    send(b[pos:pos + 100])
+                hold(sock, 8)
+            else:  # "bytes N-999/*" without a Content-Length, cut after 100 bytes
+                send(header(206, [("Content-Range", "bytes %d-999/*" % start)]) + b[start:start + 100])
         elif path == "/echo-auth":
             b = ("auth:" + fields.get("authorization", "")).encode("latin-1")
             send(header(200, [("Content-Length", str(len(b)))]) + b)
@@ -175,6 +187,9 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/query-big":  # 100 KB of text
             b = b"x" * 100000
             send(header(200, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
+        elif path == "/query-500-big":  # an error page longer than the answer cap
+            b = b"e" * 100000
+            send(header(500, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
         elif path == "/query-500":
             send(header(500, [("Content-Length", "4"), ("Content-Type", "text/plain")]) + b"oops")
         else:
