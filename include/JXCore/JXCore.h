@@ -84,11 +84,22 @@
 #include "QPlayerTimeEdit.h"
 #include "QItemListForm.h"
 #include "QTabPage.h"
+#include "QJXMetroWidget.h"
+#include "QRangeSlider.h"
+#include "CZWColorCombox.h"
 
 // Pictures: drawing handle and geometry, the picture library
 #include "DeviceContext.h"
 #include "CImageBase.h"
 #include "CVXImage.h"
+
+// The picture object and the picture tools
+#include "CGFImageFile.h"
+#include "CCurveSpline.h"
+#include "CZWCurveWnd.h"
+#include "CZWHistogramWnd.h"
+#include "CZWGrayLevelWnd.h"
+#include "CZWPreviewWnd.h"
 
 // Settings-panel kits: the property browser with the library's property types, the variant
 // property helpers, and the action panel
@@ -125,6 +136,11 @@
 #endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Add-on modules: the module folder and server, the module dialog, the host entry points
+#include "ModuleFolder.h"
+#include "QDlgJXModDL.h"
+#include "ModuleEntryPoints.h"
 
 // Picture resize, photo printing and crop for printing
 #include "CDlgEditorResize.h"

@@ -26,6 +26,9 @@ const Shot kShots[] = {
     {"about", false},    {"msgerror", false}, {"msgok", false},    {"retry", false},
     {"yesno", false},    {"format", false},   {"failsave", false},
     {"propertypanel", true}, {"actionpanel", true},
+    {"tilegrid", true},  {"widgets", true},
+    {"modules", true},
+    {"picture", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
