@@ -144,3 +144,6 @@
 
 // Picture resize, photo printing and crop for printing
 #include "CDlgEditorResize.h"
+#include "CZWPrintDialog.h"
+#include "CZWCropWnd.h"
+#include "CDlgCropOption.h"

@@ -1,7 +1,8 @@
 # The layering is a build fact: a folder sees only the folders below it, and only the Qt
 # modules it uses. Each row builds a one-line source in the context of a layer; the rows that
 # include a header of a folder above (or beside) it, or of a module it does not link, must fail
-# to find the header, the others must build.
+# to find the header, the others must build. (Print support is private to the picture tools:
+# none of their headers may need it.)
 set(_jx_layer_rows
   "jx_platform:TString.h:fail"
   "jx_foundation:CJXCore.h:fail"
@@ -29,7 +30,9 @@ set(_jx_layer_rows
   "jx_propertybrowser:actionpanel.h:fail"
   "jx_propertybrowser:CQtSkin.h:build"
   "jx_ui:qtvariantproperty.h:build"
-  "jx_ui:actionpanel.h:build")
+  "jx_ui:actionpanel.h:build"
+  "jx_ui:CZWPrintDialog.h:fail"
+  "jx_picture:QPrinter:fail")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)
