@@ -29,6 +29,7 @@ const Shot kShots[] = {
     {"tilegrid", true},  {"widgets", true},
     {"modules", true},
     {"picture", true},
+    {"resize", true},    {"print", true},     {"crop", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {

@@ -1,0 +1,133 @@
+// Resize, photo printing and crop: the resize dialog, the print dialog over three sample
+// pictures, the crop dialog, and --print-pdf FILE, which prints the samples to a PDF file
+// without showing a window.
+#include <QCoreApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "DemoEntries.h"
+#include "DemoWindow.h"
+#include <JXCore/JXCore.h>
+
+namespace {
+
+// Three photographs of sorts, drawn once per run: a wide one, a tall one and a square one.
+QStringList SamplePictures() {
+  static std::unique_ptr<QTemporaryDir> dir;
+  static QStringList files;
+  if (dir) return files;
+  dir = std::make_unique<QTemporaryDir>();
+  const struct {
+    int w, h;
+    QColor sky, ground;
+  } samples[] = {{1600, 1200, QColor(255, 170, 90), QColor(60, 40, 90)},
+                 {1200, 1600, QColor(120, 200, 255), QColor(40, 110, 60)},
+                 {1200, 1200, QColor(250, 230, 120), QColor(170, 60, 40)}};
+  int n = 1;
+  for (const auto& s : samples) {
+    QImage image(s.w, s.h, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, s.h);
+    sky.setColorAt(0, s.sky);
+    sky.setColorAt(1, s.sky.darker(160));
+    p.fillRect(image.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 250, 220));
+    p.drawEllipse(QPointF(s.w * 0.7, s.h * 0.3), s.w * 0.09, s.w * 0.09);
+    p.setBrush(s.ground);
+    p.drawRect(0, s.h * 2 / 3, s.w, s.h / 3);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(s.h / 6);
+    p.setFont(font);
+    p.drawText(image.rect().adjusted(0, 0, 0, -s.h / 12), Qt::AlignHCenter | Qt::AlignBottom,
+               QString::number(n));
+    p.end();
+    const QString file = dir->filePath(QStringLiteral("sample%1.jpg").arg(n++));
+    if (image.save(file, "JPEG", 90)) files << file;
+  }
+  return files;
+}
+
+TList<TString<wchar_t, 8>> SampleList() {
+  TList<TString<wchar_t, 8>> list;
+  for (const QString& f : SamplePictures()) list.AddTail(f.toStdWString().c_str());
+  return list;
+}
+
+const bool registeredResize = AddDemoEntry(
+    {"picture", "resize", "Resize picture", [](DemoWindow& w) {
+       int width = 1600, height = 1200, dpi = 72, keep = 1;
+       if (gJXCore.ShowDlgResize(&width, &height, &dpi, &keep, 0, jxplatform::WindowHandle(&w)))
+         w.SetResult(QStringLiteral("%1 x %2 pixels at %3 dpi%4")
+                         .arg(width)
+                         .arg(height)
+                         .arg(dpi)
+                         .arg(keep ? QStringLiteral(", aspect kept") : QString()));
+       else
+         w.SetResult(QStringLiteral("size kept"));
+     }});
+
+const bool registeredPrint =
+    AddDemoEntry({"picture", "print", "Print photos", [](DemoWindow& w) {
+                    TList<TString<wchar_t, 8>> files = SampleList();
+                    gJXCore.ShowDlgPrints(files, jxplatform::WindowHandle(&w));
+                    w.SetResult(QStringLiteral("print dialog closed"));
+                  }});
+
+const bool registeredCrop = AddDemoEntry(
+    {"picture", "crop", "Crop for printing", [](DemoWindow& w) {
+       CDlgCropOption dlg;
+       CVXImage* picture = dlg.GetCropImage();
+       const QStringList files = SamplePictures();
+       if (!files.isEmpty() && picture->LoadFile(files.first().toStdWString().c_str())) {
+         picture->Convert24To32();
+         picture->Flip(false, true);
+       }
+       // A 6 x 4 photo of the wide sample.
+       dlg.GetCropWnd()->m_dAspectWidth = 6;
+       dlg.GetCropWnd()->m_dAspectHeight = 4;
+       double l = 0, t = 0, r = 0, b = 0;
+       if (dlg.exec() == QDialog::Accepted && dlg.GetCropWnd()->CropMargins(&l, &t, &r, &b))
+         w.SetResult(QStringLiteral("margins %1 %2 %3 %4")
+                         .arg(l, 0, 'f', 3)
+                         .arg(t, 0, 'f', 3)
+                         .arg(r, 0, 'f', 3)
+                         .arg(b, 0, 'f', 3));
+       else
+         w.SetResult(QStringLiteral("crop cancelled"));
+     }});
+
+// Prints the samples as the print flow would after OK, onto a PDF file.
+int PrintPdf(DemoWindow&, const QString& file) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  CZWPrintDialog dlg(&printer);
+  const QStringList files = SamplePictures();
+  for (const QString& f : files) dlg.m_FileList.AddTail(f.toStdWString().c_str());
+  if (files.isEmpty() || !dlg.m_Image.LoadFile(files.first().toStdWString().c_str())) {
+    std::fprintf(stderr, "jxdemo: no sample pictures\n");
+    return 1;
+  }
+  dlg.m_Image.Convert24To32();
+  dlg.m_Image.Flip(false, true);
+  dlg.InitDialog();
+  if (!dlg.PrintPhotos()) {
+    std::fprintf(stderr, "jxdemo: cannot print to %s\n", qPrintable(file));
+    return 1;
+  }
+  std::printf("printed %d pictures to %s\n", int(files.size()), qPrintable(file));
+  return 0;
+}
+
+const bool registeredPdf = AddDemoOption(
+    {"print-pdf", "Print the sample pictures to a PDF file and quit.", "FILE", PrintPdf});
+
+}  // namespace
