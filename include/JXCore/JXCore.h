@@ -125,3 +125,7 @@
 #endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Version check, usage statistics and the update dialog
+#include "CJXQuery.h"
+#include "CDlgUpdate.h"

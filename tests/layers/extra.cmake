@@ -20,7 +20,14 @@ set(_jx_layer_rows
   "jx_propertybrowser:actionpanel.h:fail"
   "jx_propertybrowser:CQtSkin.h:build"
   "jx_ui:qtvariantproperty.h:build"
-  "jx_ui:actionpanel.h:build")
+  "jx_ui:actionpanel.h:build"
+  "jx_update:CHttpDownload.h:build"
+  "jx_update:CVXTorrentDownloader.h:build"
+  "jx_update:CGFImageFile.h:fail"
+  "jx_update:CJXModList.h:fail"
+  "jx_update:CGeoPlace.h:fail"
+  "jx_torrent:CJXQuery.h:fail"
+  "jx_ui:CDlgUpdate.h:fail")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)

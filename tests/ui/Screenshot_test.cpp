@@ -25,7 +25,7 @@ const Shot kShots[] = {
     {"daterange", true}, {"fswatch", true},   {"language", true},  {"importrule", true},
     {"about", false},    {"msgerror", false}, {"msgok", false},    {"retry", false},
     {"yesno", false},    {"format", false},   {"failsave", false},
-    {"propertypanel", true}, {"actionpanel", true},
+    {"propertypanel", true}, {"actionpanel", true}, {"update", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
