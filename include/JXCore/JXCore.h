@@ -84,6 +84,9 @@
 #include "QPlayerTimeEdit.h"
 #include "QItemListForm.h"
 #include "QTabPage.h"
+#include "QJXMetroWidget.h"
+#include "QRangeSlider.h"
+#include "CZWColorCombox.h"
 
 // Pictures: drawing handle and geometry, the picture library
 #include "DeviceContext.h"
@@ -125,6 +128,11 @@
 #endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Add-on modules: the module folder and server, the module dialog, the host entry points
+#include "ModuleFolder.h"
+#include "QDlgJXModDL.h"
+#include "ModuleEntryPoints.h"
 
 // Version check, usage statistics and the update dialog
 #include "CJXQuery.h"

@@ -22,7 +22,6 @@
 
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 #include "CDlgUpdate.h"
 #include "CJXQuery.h"
@@ -433,24 +432,7 @@ class TorrentDialogTest : public DialogTest {
     if (!t.open(QIODevice::WriteOnly)) return;
     t.write(s_Torrent);
     t.close();
-    // The tracker serves only listed torrents; it runs chrooted in its folder as root.
-    const QString trackerDir = root + "/tracker";
-    QDir().mkpath(trackerDir);
-    QFile::setPermissions(trackerDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                          QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
-                                          QFile::ExeGroup);
-    QFile list(trackerDir + "/whitelist");
-    if (!list.open(QIODevice::WriteOnly)) return;
-    list.write(InfoHashHex(s_Torrent) + "\n");
-    list.close();
-    QFile::setPermissions(trackerDir + "/whitelist", QFile::ReadOwner | QFile::WriteOwner |
-                                                         QFile::ReadOther | QFile::ReadGroup);
-    if (!s_Procs->Start("opentracker",
-                        {"-i", "127.0.0.1", "-p", QString::number(trackerPort), "-P",
-                         QString::number(trackerPort), "-d", trackerDir, "-w",
-                         geteuid() == 0 ? QString("/whitelist") : trackerDir + "/whitelist"},
-                        trackerPort))
-      return;
+    if (!StartTracker(*s_Procs, root + "/tracker", trackerPort, {InfoHashHex(s_Torrent)})) return;
     const int seedPort = FreePort();
     if (!s_Procs->Start(
             "aria2c", SeederArgs(root + "/JXSetup.torrent", httptest::WwwFile("update"), seedPort),
