@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -316,15 +315,12 @@ bool CDlgUpdate::OnSetupEvent(CHttpDownload* downloader, int event, int64_t valu
   if (event == 102) {
     self->m_nTotalSize = value;
     FormatSizeText(value, self->m_szTotalSize, 32, false);
-    self->m_nRangeShift = 0;
-    while ((value >> self->m_nRangeShift) > INT_MAX) ++self->m_nRangeShift;
-    emit self->SignalSetRange(0, static_cast<int>(value >> self->m_nRangeShift));
+    emit self->SignalSetRange(0, static_cast<int>(value));
   } else if (event == 103) {
     FormatSizeText(value, self->m_szDoneSize, 32, false);
     self->m_strStatus.Format(L"%s / %s , %s", self->m_szDoneSize, self->m_szTotalSize,
                              downloader->GetRateText());
-    emit self->SignalSetProgress(static_cast<int>(value >> self->m_nRangeShift),
-                                 Q(self->m_strStatus.c_str()));
+    emit self->SignalSetProgress(static_cast<int>(value), Q(self->m_strStatus.c_str()));
   }
   return true;
 }

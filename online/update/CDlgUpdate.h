@@ -100,5 +100,4 @@ class JXCORE_EXPORT CDlgUpdate : public ZWDialog {
   // started gets it raised again at its first event.
   std::atomic<bool> m_bQuit{false};
   std::atomic<bool> m_bDownloading{false};
-  int m_nRangeShift = 0;  // progress values in 2^shift bytes, so a large file fits an int
 };
