@@ -93,6 +93,14 @@
 #include "CImageBase.h"
 #include "CVXImage.h"
 
+// The picture object and the picture tools
+#include "CGFImageFile.h"
+#include "CCurveSpline.h"
+#include "CZWCurveWnd.h"
+#include "CZWHistogramWnd.h"
+#include "CZWGrayLevelWnd.h"
+#include "CZWPreviewWnd.h"
+
 // Settings-panel kits: the property browser with the library's property types, the variant
 // property helpers, and the action panel
 #include "qtpropertybrowser.h"

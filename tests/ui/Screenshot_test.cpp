@@ -27,7 +27,8 @@ const Shot kShots[] = {
     {"yesno", false},    {"format", false},   {"failsave", false},
     {"propertypanel", true}, {"actionpanel", true},
     {"tilegrid", true},  {"widgets", true},
-    {"modules", true},  {"update", true},
+    {"modules", true},
+    {"picture", true},  {"update", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
