@@ -125,7 +125,7 @@ void CJXQuery::CheckUpdateStartup() {
   if (m_bChecking) return;
   const int64_t now = jxupdate::Now().toSecsSinceEpoch();
   const int64_t last = m_Cfg.GetInt64(nullptr, L"LastCheckUpdate", 0);
-  // The period in seconds is a 32-bit product, as stored periods have always been read.
+  // The period in seconds is a 32-bit product: a period too large for it wraps.
   const int32_t period = static_cast<int32_t>(static_cast<uint32_t>(m_nQueryPeriod) * 3600u);
   // A time stamp in the future (the clock was turned back) checks at once.
   if (!m_bStartupUpdate && last > 0 && last <= now && now - last <= period) return;
