@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <type_traits>
+#include <cstddef>
 
 #include <QMetaType>
 
-#include "WideFormat.h"
 #include "jxcore_export.h"
 
 // The one shared empty text that a string without a buffer reads as.
@@ -59,6 +58,12 @@ inline int Compare(const T* a, const T* b, bool fold) {
   if (!b) b = &zero;
   return fold ? CompareImpl<true>(a, b) : CompareImpl<false>(a, b);
 }
+
+// printf-style formatting with the library's (Windows) conventions into out, count characters
+// with the terminator: the characters written, or -1 when the format fails or the text does not
+// fit. What TString::Format measures with.
+JXCORE_EXPORT int FormatText(wchar_t* out, size_t count, const wchar_t* format, va_list args);
+JXCORE_EXPORT int FormatText(char* out, size_t count, const char* format, va_list args);
 }  // namespace jxstr
 
 template <typename T, int N>
@@ -291,11 +296,7 @@ int TString<T, N>::FormatV(const T* format, va_list args) {
   T scratch[kFormatLimit];
   va_list copy;
   va_copy(copy, args);
-  int n;
-  if constexpr (std::is_same_v<T, wchar_t>)
-    n = jxplatform::FormatWideV(scratch, kFormatLimit, format, copy);
-  else
-    n = jxplatform::FormatNarrowV(scratch, kFormatLimit, format, copy);
+  const int n = jxstr::FormatText(scratch, kFormatLimit, format, copy);
   va_end(copy);
   if (n <= 0) return n < 0 ? -1 : 0;
   SetBuffer(n + 1, nullptr, 0);

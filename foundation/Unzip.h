@@ -2,8 +2,6 @@
 // Unpacks zip archives (module packages, icon archives) into a folder.
 #include <cstdint>
 
-#include "jxcore_export.h"
-
 // The most bytes one archive may unpack to.
 constexpr uint64_t kUnzipMaxBytes = 2ull << 30;
 
@@ -13,8 +11,7 @@ constexpr uint64_t kUnzipMaxBytes = 2ull << 30;
 // are ignored and nothing is written through an existing link. The archive is unpacked into a
 // staging folder first and moved into place only when all of it came out, so a damaged or
 // refused archive leaves the folder as it was. True when at least one entry was unpacked.
-JXCORE_EXPORT bool UnzipToFolder(const wchar_t* zipPath, const wchar_t* folder);
+bool UnzipToFolder(const wchar_t* zipPath, const wchar_t* folder);
 
 // The same with a cap on the total unpacked size.
-JXCORE_EXPORT bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder,
-                                        uint64_t maxBytes);
+bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes);

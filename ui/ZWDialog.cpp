@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "NativeWindow.h"
 #include "private/UiCore.h"
 
 ZWDialog::ZWDialog(QWidget* parent) : QDialog(parent) {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "QTitleBar.h"
 #include "jxcore_export.h"
 

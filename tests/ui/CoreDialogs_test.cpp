@@ -17,6 +17,7 @@
 #include "CMultiLanguage.h"
 #include "AboutDialog.h"
 #include "ImportRule.h"
+#include "NativeWindow.h"
 #include "QTitleBar.h"
 #include "TestSupport.h"
 #include "UiTestUtil.h"

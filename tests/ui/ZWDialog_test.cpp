@@ -13,7 +13,7 @@
 
 #include "QTitleBar.h"
 #include "CQtSkin.h"
-#include "WindowStyles.h"
+#include "NativeWindow.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
@@ -256,7 +256,9 @@ TEST(ZWDialog, FlagsAreAddedNotReplaced) {
 
 TEST(ZWDialog, ThinBorderKeptAndPainted) {
   ZWDialog dlg;
-  EXPECT_TRUE(JXGetStyle(jxplatform::WindowHandle(&dlg)) & 0x00800000u);
+  EXPECT_TRUE(
+      jxplatform::WindowStyle(jxplatform::WindowHandle(&dlg), jxplatform::WindowStyleKind::Style) &
+      0x00800000u);
   dlg.resize(200, 120);
   const QImage image = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QColor line = dlg.palette().color(QPalette::Mid);

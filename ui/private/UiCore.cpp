@@ -49,7 +49,7 @@ bool AddBorderStyle(QWidget* window) {
   constexpr uint32_t kBorder = 0x00800000;  // the thin-border window style
   const HWND handle = jxplatform::WindowHandle(window);
   JXModifyStyle(handle, 0, kBorder, 0);
-  return (JXGetStyle(handle) & kBorder) != 0;
+  return (jxplatform::WindowStyle(handle, jxplatform::WindowStyleKind::Style) & kBorder) != 0;
 }
 
 void PaintBorder(QWidget* window) {
