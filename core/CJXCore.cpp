@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -220,7 +221,9 @@ QIcon* CJXCore::GetIcon(const char* name) {
   auto it = m_IconCache.Find(key);
   if (it != m_IconCache.end()) return &it->value;
   it = m_IconCache.InsertUnique(key, nullptr);
-  it->value.addFile(QString::fromLocal8Bit(key.c_str()), QSize(), QIcon::Normal, QIcon::Off);
+  const QString file = QString::fromLocal8Bit(key.c_str());
+  // Qt makes a non-null icon of a missing raster file: such a name keeps the null icon.
+  if (QFileInfo::exists(file)) it->value.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
   return it->value.isNull() ? nullptr : &it->value;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cwchar>
 #include <unordered_map>
 
@@ -59,13 +60,6 @@ void AppendFlat(std::string& out, const QByteArray& bytes) {
   for (char c : bytes) out += (c == '\r' || c == '\n') ? ' ' : c;
 }
 
-std::wstring Flatten(const wchar_t* text) {
-  std::wstring s = text ? text : L"";
-  for (wchar_t& c : s)
-    if (c == L'\r' || c == L'\n') c = L' ';
-  return s;
-}
-
 // A section name with ASCII letters folded: the key of the parser's section index.
 std::wstring Folded(const wchar_t* s) {
   std::wstring f = s ? s : L"";
@@ -74,10 +68,76 @@ std::wstring Folded(const wchar_t* s) {
   return f;
 }
 
+// The test that parsing applies to a value's text, for the values WriteString sets.
 bool NeedsQuotes(const wchar_t* v) {
   for (; v && *v; ++v)
     if (*v == L':' || *v == L';' || *v == L'\\' || *v == L'"') return true;
   return false;
+}
+
+// A value that would not read back as it is without its quotes: a ";" (a comment), blanks or
+// quotes at either end (trimmed), a leading "=" (skipped after the key's own "="). The same
+// test on wide text and on the written bytes (ANSI code pages keep these characters as they
+// are, and no multi-byte character holds them).
+template <typename C>
+bool MustQuote(const C* v, size_t n) {
+  if (n == 0) return false;
+  const C first = v[0], last = v[n - 1];
+  auto blank = [](C c) { return c == C(' ') || c == C('\t'); };
+  if (blank(first) || blank(last) || first == C('"') || last == C('"') || first == C('='))
+    return true;
+  return std::find(v, v + n, C(';')) != v + n;
+}
+bool MustQuote(const QByteArray& v) {
+  return MustQuote(v.constData(), static_cast<size_t>(v.size()));
+}
+bool MustQuote(const wchar_t* v) { return MustQuote(v, std::wcslen(v)); }
+
+// The end of a quoted value that starts at open (a double quote): the first later double quote
+// followed by nothing but blanks up to the end of the line or a ";". Null when there is none.
+const char* ClosingQuote(const char* open, const char* end) {
+  for (const char* q = open + 1; q < end; ++q) {
+    if (*q != '"') continue;
+    const char* r = q + 1;
+    while (r < end && IsBlank(*r)) ++r;
+    if (r == end || *r == ';') return q;
+  }
+  return nullptr;
+}
+
+template <typename P>
+bool HasAny(const wchar_t* s, P pred) {
+  for (; s && *s; ++s)
+    if (pred(*s)) return true;
+  return false;
+}
+
+bool IsLineEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
+bool IsBlankW(wchar_t c) { return c == L' ' || c == L'\t'; }
+bool BlankAtAnEnd(const wchar_t* s) {
+  if (!s || !*s) return false;
+  return IsBlankW(s[0]) || IsBlankW(s[std::wcslen(s) - 1]);
+}
+
+// Names and values that a file cannot hold: they would read back as something else.
+bool SectionFits(const wchar_t* name) {
+  return !HasAny(name, [](wchar_t c) { return c == L']' || IsLineEnd(c); }) && !BlankAtAnEnd(name);
+}
+bool KeyFits(const wchar_t* key) {
+  return !HasAny(key, [](wchar_t c) { return c == L'=' || c == L';' || IsLineEnd(c); }) &&
+         !BlankAtAnEnd(key) && !(key && key[0] == L'[');
+}
+// A value is written between quotes when it needs them; inside, a double quote followed by
+// blanks and a ";" would end it early.
+bool ValueFits(const wchar_t* value) {
+  if (HasAny(value, IsLineEnd)) return false;
+  for (const wchar_t* p = value; p && *p; ++p) {
+    if (*p != L'"') continue;
+    const wchar_t* r = p + 1;
+    while (IsBlankW(*r)) ++r;
+    if (*r == L';') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -158,10 +218,21 @@ void CINIFile::Parse() {
         quoted = true;
         break;
       }
-    const char* ve = static_cast<const char*>(std::memchr(vb, ';', end - vb));
-    if (!ve) ve = end;
-    if (ve - vb > kItemLimit) ve = vb + kItemLimit;
-    Trim(vb, ve, true);
+    const char* open = vb;
+    while (open < end && IsBlank(*open)) ++open;
+    const char* close = (open < end && *open == '"') ? ClosingQuote(open, end) : nullptr;
+    const char* ve;
+    if (close) {
+      // Between the outer pair of quotes everything counts, a ";" and inner quotes included.
+      vb = open + 1;
+      ve = close;
+      if (ve - vb > kItemLimit) ve = vb + kItemLimit;
+    } else {
+      ve = static_cast<const char*>(std::memchr(vb, ';', end - vb));
+      if (!ve) ve = end;
+      if (ve - vb > kItemLimit) ve = vb + kItemLimit;
+      Trim(vb, ve, true);
+    }
     if (!current) {
       INI_SECTION*& slot = index[Folded(m_strCurSection.c_str())];
       if (!slot) {
@@ -184,12 +255,18 @@ void CINIFile::BuildBytes(std::string& out) {
   constexpr int kLineRoom = kItemLimit - 2;
   auto writeEntries = [&out](INI_SECTION& s) {
     for (INI_ENTRY& e : s.entries) {
-      // An empty value is written as "key=" even when it was quoted.
-      const bool quoted = e.quoted && !e.value.IsEmpty();
-      const int quotes = quoted ? 2 : 0;
-      const QByteArray key = ToAnsi(e.key.c_str(), std::min(kItemLimit, kLineRoom - 1 - quotes));
-      const int room = std::min(kItemLimit, kLineRoom - key.size() - 1 - quotes);
-      const QByteArray value = ToAnsi(e.value.c_str(), room);
+      // An empty value is written as "key=" even when it was quoted; any other value goes
+      // between quotes when its flag says so or when it would not read back without them.
+      bool quoted = !e.value.IsEmpty() && (e.quoted || MustQuote(e.value.c_str()));
+      QByteArray key, value;
+      for (;;) {
+        const int quotes = quoted ? 2 : 0;
+        key = ToAnsi(e.key.c_str(), std::min(kItemLimit, kLineRoom - 1 - quotes));
+        value = ToAnsi(e.value.c_str(), std::min(kItemLimit, kLineRoom - key.size() - 1 - quotes));
+        // A value cut to the line's room may end in a blank: then it needs the quotes too.
+        if (quoted || !MustQuote(value)) break;
+        quoted = true;
+      }
       AppendFlat(out, key);
       out += '=';
       if (quoted) out += '"';
@@ -268,22 +345,22 @@ int32_t CINIFile::ReadInt(const wchar_t* section, const wchar_t* key, int32_t de
 }
 
 bool CINIFile::WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
-  const std::wstring name = Flatten(section);
-  const std::wstring k = Flatten(key);
-  INI_SECTION* s = FindSection(name.c_str());
+  if (!SectionFits(section) || !KeyFits(key) || !ValueFits(value)) return false;
+  if (!section) section = L"";
+  if (!key) key = L"";
+  INI_SECTION* s = FindSection(section);
   if (!s) {
     s = AddSection(nullptr);
-    s->name = name.c_str();
+    s->name = section;
   }
-  INI_ENTRY* e = FindKey(s, k.c_str());
+  INI_ENTRY* e = FindKey(s, key);
   if (!e) {
     e = AddKey(s, nullptr);
-    e->key = k.c_str();
+    e->key = key;
   }
   if (value) {
-    const std::wstring v = Flatten(value);
-    e->value = v.c_str();
-    if (NeedsQuotes(v.c_str())) e->quoted = 1;
+    e->value = value;
+    if (NeedsQuotes(value)) e->quoted = 1;
   }
   return true;
 }

@@ -55,8 +55,11 @@ class JXCORE_EXPORT CINIFile : public CTXTFile {
   // An optional "-" and leading decimal digits; otherwise the default.
   int32_t ReadInt(const wchar_t* section, const wchar_t* key, int32_t defaultValue);
   // Sets the value, adding the section and the key when missing; a null value leaves an
-  // existing value as it is. CR and LF in names and values become spaces, so a value can never
-  // add lines to the file. Changes only the model; Save writes it.
+  // existing value as it is. Changes only the model; Save writes it (a value between quotes
+  // whenever it would not read back without them). Refuses, changing nothing, what a file
+  // cannot give back: a line end anywhere, "]" in a section name, "=" or ";" in a key or a key
+  // that starts with "[", blanks at either end of a name, and a value holding a double quote
+  // followed by blanks and a ";" (it would end the quoted value).
   bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
   // Appends a copy of the record (or an empty unnamed one).
   INI_SECTION* AddSection(const INI_SECTION* section);

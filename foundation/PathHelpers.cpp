@@ -83,7 +83,10 @@ int32_t EnumFolder(const QString& folder, const QString& pattern, PFN_ENUM_FOLDE
     }
     const QString full = JoinPath(folder, e.name);
     const std::wstring wfull = full.toStdWString();
-    if (e.isFolder) {
+    // A link to a folder is reported as a folder but never entered (no walks outside the
+    // tree, no endless loops).
+    const bool linkedFolder = e.isLink && QFileInfo(full).isDir();
+    if (e.isFolder || linkedFolder) {
       int32_t r = 0;
       if (reportFolders) {
         r = callback(wfull.c_str(), -1, context);
@@ -92,14 +95,14 @@ int32_t EnumFolder(const QString& folder, const QString& pattern, PFN_ENUM_FOLDE
           break;
         }
       }
-      if (recurse && r == 0) {
+      if (recurse && r == 0 && !linkedFolder) {
         count +=
             EnumFolder(full, pattern, callback, context, recurse, stop, reportFolders, nullptr);
         if (*stop == 1) break;
       }
       continue;
     }
-    // Files and symbolic links (a link is reported as an entry, never entered).
+    // Files, and links to files or to nothing.
     if (!patterns.empty() && !MatchWildcard(patterns.c_str(), wfull.c_str(), true)) continue;
     int64_t size = static_cast<int64_t>(e.size);
     if (e.isLink) {
@@ -263,8 +266,12 @@ bool FolderFindFirst(const wchar_t* path, FOLDER_FIND_RECORD& record) {
   std::vector<jxplatform::FolderEntry> all;
   if (!jxplatform::ListFolder(folder, all)) return false;
   const std::wstring wpattern = pattern.toStdWString();
-  for (auto& e : all)
-    if (NameMatches(wpattern, e.name)) data->entries.push_back(std::move(e));
+  for (auto& e : all) {
+    if (!NameMatches(wpattern, e.name)) continue;
+    // A link to a folder is listed as the folder it names.
+    if (e.isLink && QFileInfo(JoinPath(folder, e.name)).isDir()) e.isFolder = true;
+    data->entries.push_back(std::move(e));
+  }
   if (data->entries.empty()) return false;
   record.pFindData = data.release();
   record.hFind = 1;

@@ -4,8 +4,9 @@
 
 #include "jxcore_export.h"
 
-// The platform types the interface carries (HWND)
+// The platform types the interface carries: window handle, drawing handle and geometry
 #include "PlatformTypes.h"
+#include "DeviceContext.h"
 
 // Strings, containers, versions
 #include "TString.h"
@@ -58,6 +59,18 @@
 #include "CDlgLangList.h"
 #include "ImportRule.h"
 #include "CDlgImportRule.h"
+
+// Widget helpers and widgets
+#include "WidgetHelpers.h"
+#include "QIconPushButton.h"
+#include "QDClickLabel.h"
+#include "QPlayerTimeEdit.h"
+#include "QItemListForm.h"
+#include "QTabPage.h"
+
+// Pictures: the picture library
+#include "CImageBase.h"
+#include "CVXImage.h"
 
 // HTTP downloads: Qt downloader, synchronous request
 #include "QHttpDownloader.h"

@@ -171,6 +171,23 @@ TEST_F(StartUpTest, ChoiceReachesTheNextProcess) {
   EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("Auto"));
 }
 
+// "Auto" is always a valid choice: when the language it resolves to is listed but has no file,
+// the choice is still stored and the texts fall back to English.
+TEST_F(StartUpTest, AutoIsStoredWhenTheResolvedFileIsMissing) {
+  auto out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QStringLiteral("Chinese")});
+  ASSERT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
+  QFile::remove(host.Language(QStringLiteral("German.txt")));
+  out = host.Run(QStringLiteral("de_DE.UTF-8"), {QStringLiteral("select"), QStringLiteral("auto")});
+  EXPECT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
+  EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("auto"));
+  EXPECT_EQ(out[QStringLiteral("effective")], QStringLiteral("German"));
+  EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
+  EXPECT_EQ(out[QStringLiteral("count")], QStringLiteral("0"));
+  out = host.Run(QStringLiteral("zh_CN.UTF-8"));
+  EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("auto"));
+  EXPECT_EQ(out[QStringLiteral("effective")], QStringLiteral("Chinese"));
+}
+
 TEST_F(StartUpTest, RefusedChoicesKeepThePreviousLanguage) {
   auto out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QStringLiteral("German")});
   ASSERT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));

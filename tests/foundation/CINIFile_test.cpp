@@ -87,7 +87,7 @@ TEST(CINIFile, ParsesQuotesCommentsAndSections) {
        "o=1\n");
   EXPECT_EQ(Get(ini, L"MAIN", L"version"), L"1.2.0");
   EXPECT_EQ(Get(ini, L"Main", L"Value"), L"abc");
-  EXPECT_EQ(Get(ini, L"Main", L"Quoted"), L"a");
+  EXPECT_EQ(Get(ini, L"Main", L"Quoted"), L"a;b");  // the quotes hold the ";"
   EXPECT_EQ(Get(ini, L"Main", L"Multi"), L"v");
   EXPECT_EQ(Get(ini, L"Main", L"noequals"), L"<none>");
   EXPECT_EQ(Get(ini, L"Spaced", L"k"), L"v");
@@ -98,7 +98,7 @@ TEST(CINIFile, ParsesQuotesCommentsAndSections) {
             "[Main]\r\n"
             "Version=\"1.2.0\"\r\n"
             "Value=\"abc\"\r\n"
-            "Quoted=\"a\"\r\n"
+            "Quoted=\"a;b\"\r\n"
             "Multi=v\r\n"
             "[Spaced]\r\n"
             "k=v\r\n"
@@ -145,16 +145,21 @@ TEST(CINIFile, WriteStringBuildsANewFile) {
 
 TEST(CINIFile, LineEndsInAValueCannotAddLines) {
   CINIFile ini;
-  ini.WriteString(L"S", L"k", L"a\r\n[Evil]\r\nx=1");
-  ini.WriteString(L"S\n[T]", L"k\r\nz", L"v");
+  EXPECT_FALSE(ini.WriteString(L"S", L"k", L"a\r\n[Evil]\r\nx=1"));
+  EXPECT_FALSE(ini.WriteString(L"S\n[T]", L"k\r\nz", L"v"));
+  // A record copied in as it is still cannot add lines: the writer flattens its line ends.
+  INI_SECTION* s = ini.AddSection(nullptr);
+  INI_ENTRY entry;
+  entry.key = L"k";
+  entry.value = L"a\r\n[Evil]\r\nx=1";
+  ini.AddKey(s, &entry);
   const QString out = TempFile("inject.ini");
   ASSERT_TRUE(ini.Save(W(out).c_str()));
   CINIFile back;
   ASSERT_TRUE(back.Open(W(out).c_str()));
   EXPECT_EQ(back.FindSection(L"Evil"), nullptr);
-  EXPECT_EQ(back.FindSection(L"T"), nullptr);
-  EXPECT_EQ(Get(back, L"S", L"k"), L"a  [Evil]  x=1");
-  EXPECT_EQ(back.m_lstLines.count, 4);
+  EXPECT_EQ(Get(back, L"", L"k"), L"a  [Evil]  x=1");
+  EXPECT_EQ(back.m_lstLines.count, 1);
 }
 
 TEST(CINIFile, OverlongLinesAreCutAndStillEndWithCrLf) {
@@ -253,6 +258,121 @@ TEST(CINIFile, ZeroPaddedBufferAndCopiedRecords) {
             "[Update]\r\nVersion=3.1.4\r\nUrl=\"http://example.invalid/x\"\r\n"
             "[Update]\r\nVersion=3.1.4\r\nUrl=\"http://example.invalid/x\"\r\n"
             "Url=\"http://example.invalid/x\"\r\n");
+}
+
+// Whatever WriteString accepts comes back unchanged from the saved file, and saving the
+// reopened file gives the same bytes again.
+TEST(CINIFile, WrittenValuesReadBackUnchanged) {
+  const wchar_t* values[] = {
+      L"a;b",
+      L"say \"hi\"",
+      L"==v",
+      L"=v",
+      L" lead",
+      L"trail\t",
+      L"\"quoted\"",
+      L"\"",
+      L"\"\"",
+      L"a \" b",
+      L"x\" y",
+      L"C:\\dir;x",
+      L"k=1",
+      L"[S]",
+      L"; not a comment",
+      L"v ;c",
+      L"a\"\"b",
+      L"plain",
+      L"\u4E2D;\u6587",
+  };
+  CINIFile ini;
+  int i = 0;
+  for (const wchar_t* v : values)
+    EXPECT_TRUE(ini.WriteString(L"S", (L"k" + std::to_wstring(i++)).c_str(), v))
+        << QString::fromWCharArray(v).toStdString();
+  const QString path = TempFile("roundtrip.ini");
+  ASSERT_TRUE(ini.Save(W(path).c_str()));
+  CINIFile back;
+  ASSERT_TRUE(back.Open(W(path).c_str()));
+  i = 0;
+  for (const wchar_t* v : values) {
+    wchar_t buf[64];
+    EXPECT_TRUE(back.ReadString(L"S", (L"k" + std::to_wstring(i++)).c_str(), buf, L"<none>", 64));
+    EXPECT_STREQ(buf, v);
+  }
+  const QByteArray first = ReadBytes(path);
+  ASSERT_TRUE(back.Save(nullptr));
+  EXPECT_EQ(ReadBytes(path), first);
+}
+
+TEST(CINIFile, NamesAndValuesTheFormatCannotHoldAreRefused) {
+  struct Case {
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* value;
+  } cases[] = {
+      {L"S", L"k=1", L"v"},                           // "=" ends the key
+      {L"S", L"k;1", L"v"},                           // ";" before "=" makes a comment
+      {L"S", L"[k", L"v"},                            // a section header
+      {L"S", L" k", L"v"},                            // blanks around a key are trimmed
+      {L"S", L"k\t", L"v"},    {L"S]x", L"k", L"v"},  // "]" ends the section name
+      {L" S", L"k", L"v"},                            // blanks around a name are trimmed
+      {L"S\n[T]", L"k", L"v"},                        // line ends, anywhere
+      {L"S", L"k\r\nz", L"v"}, {L"S", L"k", L"a\r\n[Evil]\r\nx=1"},
+      {L"S", L"k", L"a\" ;b"},  // the closing quote and a comment, inside the value
+  };
+  for (const Case& c : cases) {
+    CINIFile ini;
+    EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value))
+        << QString::fromWCharArray(c.section).toStdString() << "/"
+        << QString::fromWCharArray(c.key).toStdString() << "="
+        << QString::fromWCharArray(c.value).toStdString();
+    EXPECT_TRUE(ini.m_lstSections.IsEmpty());  // nothing was added
+  }
+  CINIFile ini;
+  ASSERT_TRUE(ini.WriteString(L"S", L"k", L"old"));
+  EXPECT_FALSE(ini.WriteString(L"S", L"k", L"new\nline"));
+  EXPECT_EQ(Get(ini, L"S", L"k"), L"old");
+}
+
+TEST(CINIFile, QuotedValuesKeepTheirSemicolonsAndInnerQuotes) {
+  CINIFile ini;
+  Load(ini,
+       "[Q]\n"
+       "semi=\"a;b\" ; the comment\n"
+       "inner=\"say \"hi\"\"\n"
+       "comment=\"v\" ; say \"x\"\n"
+       "blanks=\"  b  \"\n"
+       "open=\"abc\n"
+       "opensemi=\"a;b\n"
+       "tail=abc\"\n"
+       "bare=  x y  \n");
+  EXPECT_EQ(Get(ini, L"Q", L"semi"), L"a;b");
+  EXPECT_EQ(Get(ini, L"Q", L"inner"), L"say \"hi\"");
+  EXPECT_EQ(Get(ini, L"Q", L"comment"), L"v");
+  EXPECT_EQ(Get(ini, L"Q", L"blanks"), L"  b  ");
+  // Without a closing quote the value ends at a ";" and loses its quotes, as always.
+  EXPECT_EQ(Get(ini, L"Q", L"open"), L"abc");
+  EXPECT_EQ(Get(ini, L"Q", L"opensemi"), L"a");
+  EXPECT_EQ(Get(ini, L"Q", L"tail"), L"abc");
+  EXPECT_EQ(Get(ini, L"Q", L"bare"), L"x y");
+}
+
+TEST(CINIFile, ValueAfterSeveralEqualsSignsIsStableOnSave) {
+  // "k= =v": the first "=" ends the key, the value is "=v". Saved, it must not become "k==v",
+  // which reads back as "v".
+  const QString path = TempFile("equals.ini");
+  WriteBytes(path, "[E]\r\nk= =v\r\nm===w\r\n");
+  CINIFile ini;
+  ASSERT_TRUE(ini.Open(W(path).c_str()));
+  EXPECT_EQ(Get(ini, L"E", L"k"), L"=v");
+  EXPECT_EQ(Get(ini, L"E", L"m"), L"w");
+  ASSERT_TRUE(ini.Save(nullptr));
+  const QByteArray once = ReadBytes(path);
+  CINIFile again;
+  ASSERT_TRUE(again.Open(W(path).c_str()));
+  EXPECT_EQ(Get(again, L"E", L"k"), L"=v");
+  ASSERT_TRUE(again.Save(nullptr));
+  EXPECT_EQ(ReadBytes(path), once);
 }
 
 }  // namespace

@@ -10,8 +10,17 @@ set(_jx_layer_rows
   "jx_torrent:QHttpDownloader.h:fail"
   "jx_foundation:QWidget:fail"
   "jx_http:QWidget:fail"
+  "jx_image:TString.h:fail"
+  "jx_foundation:CVXImage.h:fail"
   "jx_foundation:Registry.h:build"
-  "jx_ui:TString.h:build")
+  "jx_image:DeviceContext.h:build"
+  "jx_ui:TString.h:build"
+  "jx_propertybrowser:ZWDialog.h:fail"
+  "jx_actionpanel:ZWDialog.h:fail"
+  "jx_propertybrowser:actionpanel.h:fail"
+  "jx_propertybrowser:CQtSkin.h:build"
+  "jx_ui:qtvariantproperty.h:build"
+  "jx_ui:actionpanel.h:build")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""The one way to run the benchmarks: ours and a peer in interleaved rounds.
+
+    bench/run.py [--build DIR] [--rounds N] [--only REGEX] [--list] [--markdown FILE]
+
+Every bench/cases/<area>.py names its rows (see bench/README.md). For each row the runner
+runs our side and the peer's side once per round, alternating which goes first, checks that
+both produced the same output, and prints for each measure ours, the peer, the ratio of the
+medians and the spread (lowest to highest of the rounds). Whole-process measures (wall, cpu,
+rss) are taken the same way for both sides; figures a program reports about itself carry the
+word "in-process" in the table.
+"""
+import argparse
+import hashlib
+import importlib.util
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from typing import Callable, Dict, List, Optional
+
+# Case files say "from run import Case, Side": let that be this very module.
+if __name__ == "__main__":
+    sys.modules.setdefault("run", sys.modules[__name__])
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+@dataclass
+class Result:
+    """What one run of one side gave."""
+    wall: float      # seconds
+    cpu: float       # user + system seconds of the process and its children
+    rss: float       # peak resident MiB
+    stdout: str
+    figures: Dict[str, float]  # "JXBENCH name=value" lines of the program's output
+
+
+@dataclass
+class Side:
+    cmd: List[str]
+    env: Dict[str, str] = field(default_factory=dict)
+    before: Optional[Callable[[], None]] = None  # runs before every run (not timed)
+    # The output that must be equal for both sides (or to Case.expect): a digest of a file the
+    # run wrote, a line it printed, ... None means "no output to compare" for this side.
+    output: Optional[Callable[[Result], str]] = None
+    cwd: Optional[str] = None
+
+
+@dataclass
+class Case:
+    name: str
+    ours: Side
+    peer: Side
+    peer_name: str = "peer"
+    # Measures to report: "wall", "cpu", "rss", or "figure:<name>" for an in-process figure.
+    # A measure may be given per side as "<ours measure>|<peer measure>" (our in-process
+    # figure against the peer's whole-process wall time, say); the table says so.
+    measures: List[str] = field(default_factory=lambda: ["wall"])
+    goal: Optional[float] = None   # the ratio ours/peer the first measure must stay at or below
+    expect: Optional[str] = None   # the output both sides must give, when it is known
+    note: str = ""
+
+
+class Context:
+    """What a case file gets: where things are, and small helpers."""
+
+    def __init__(self, build: str, scratch: str):
+        self.build = build
+        self.root = ROOT
+        self.scratch = scratch
+        self.env = {"QT_QPA_PLATFORM": "offscreen"}
+
+    def bin(self, name: str) -> str:
+        for path in (os.path.join(self.build, "bench", name), os.path.join(self.build, name)):
+            if os.path.isfile(path) and os.access(path, os.X_OK):
+                return path
+        raise SkipCase("%s is not built (cmake --build %s --target %s)" % (name, self.build, name))
+
+    def need(self, program: str) -> str:
+        path = shutil.which(program)
+        if not path:
+            raise SkipCase("%s is not installed (scripts/deps.sh)" % program)
+        return path
+
+    def path(self, *parts: str) -> str:
+        p = os.path.join(self.scratch, *parts)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        return p
+
+    def cache(self, *parts: str) -> str:
+        """A folder under the build tree for fixtures worth keeping between runs."""
+        p = os.path.join(self.build, "bench-cache", *parts)
+        os.makedirs(p, exist_ok=True)
+        return p
+
+
+class SkipCase(Exception):
+    pass
+
+
+def sha256_file(path: str) -> str:
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def output_file(path: str) -> Callable[[Result], str]:
+    """The sha256 of the file a run wrote."""
+    return lambda _r: sha256_file(path)
+
+
+def output_stdout(pattern: str = r"(?s)(.*)") -> Callable[[Result], str]:
+    """The first group of a regular expression over the run's standard output."""
+    rx = re.compile(pattern)
+
+    def get(r: Result) -> str:
+        m = rx.search(r.stdout)
+        return m.group(1).strip().lower() if m else "<no match in output>"
+    return get
+
+
+FIGURE = re.compile(r"^JXBENCH\s+([\w.:-]+)=([-+0-9.eE]+)\s*$", re.M)
+
+
+def run_side(side: Side, ctx: Context) -> Result:
+    if side.before:
+        side.before()
+    env = dict(os.environ)
+    env.update(ctx.env)
+    env.update(side.env)
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        start = time.monotonic()
+        p = subprocess.Popen(side.cmd, stdout=out, stderr=err, env=env, cwd=side.cwd)
+        _, status, usage = os.wait4(p.pid, 0)
+        wall = time.monotonic() - start
+        p.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        text = out.read().decode("utf-8", "replace")
+        if p.returncode != 0:
+            raise RuntimeError("%s exited with %d: %s" % (
+                " ".join(side.cmd), p.returncode, err.read().decode("utf-8", "replace")[-2000:]))
+    figures = {k: float(v) for k, v in FIGURE.findall(text)}
+    return Result(wall=wall, cpu=usage.ru_utime + usage.ru_stime, rss=usage.ru_maxrss / 1024.0,
+                  stdout=text, figures=figures)
+
+
+def value(result: Result, measure: str) -> float:
+    if measure.startswith("figure:"):
+        name = measure[len("figure:"):]
+        if name not in result.figures:
+            raise RuntimeError("the run printed no JXBENCH %s=... line" % name)
+        return result.figures[name]
+    return getattr(result, measure)
+
+
+def unit(measure: str) -> str:
+    return {"wall": "s", "cpu": "s", "rss": "MiB"}.get(measure, "")
+
+
+def label(measure: str) -> str:
+    if measure.startswith("figure:"):
+        return measure[len("figure:"):] + " (in-process)"
+    return {"wall": "wall time", "cpu": "CPU time", "rss": "peak memory"}[measure]
+
+
+def load_cases(ctx: Context, only: Optional[str]) -> List[Case]:
+    cases: List[Case] = []
+    folder = os.path.join(HERE, "cases")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".py") or name.startswith("_"):
+            continue
+        spec = importlib.util.spec_from_file_location("jxbench_case_" + name[:-3],
+                                                      os.path.join(folder, name))
+        module = importlib.util.module_from_spec(spec)
+        sys.modules[spec.name] = module
+        spec.loader.exec_module(module)
+        try:
+            found = module.cases(ctx)
+        except SkipCase as e:
+            print("skipped %s: %s" % (name, e), file=sys.stderr)
+            continue
+        for case in found:
+            if only and not re.search(only, case.name):
+                continue
+            cases.append(case)
+    return cases
+
+
+def fmt(x: float) -> str:
+    if x == 0:
+        return "0"
+    if abs(x) >= 100:
+        return "%.0f" % x
+    if abs(x) >= 1:
+        return "%.2f" % x
+    if abs(x) >= 0.01:
+        return "%.4f" % x
+    return "%.3g" % x
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--only", help="run only the rows whose name matches this expression")
+    ap.add_argument("--list", action="store_true", help="list the rows and stop")
+    ap.add_argument("--markdown", help="also write the table to this file")
+    args = ap.parse_args()
+    if args.rounds < 1:
+        ap.error("--rounds must be at least 1")
+    build = os.path.abspath(args.build)
+    scratch = tempfile.mkdtemp(prefix="jxbench-")
+    try:
+        ctx = Context(build, scratch)
+        cases = load_cases(ctx, args.only)
+        if args.list:
+            for c in cases:
+                print(c.name)
+            return 0
+        samples = {id(c): {"ours": [], "peer": []} for c in cases}
+        failed = {}
+        for r in range(args.rounds):
+            for c in cases:
+                if id(c) in failed:
+                    continue
+                order = [("ours", c.ours), ("peer", c.peer)]
+                if r % 2:
+                    order.reverse()
+                try:
+                    got = {}
+                    for who, side in order:
+                        res = run_side(side, ctx)
+                        got[who] = (res, side.output(res) if side.output else None)
+                    outs = {who: o for who, (_, o) in got.items() if o is not None}
+                    if c.expect is not None:
+                        for who, o in outs.items():
+                            if o != c.expect:
+                                raise RuntimeError("%s gave %s, expected %s" % (who, o, c.expect))
+                    elif len(set(outs.values())) > 1:
+                        raise RuntimeError("outputs differ: %s" % outs)
+                    for who in ("ours", "peer"):
+                        samples[id(c)][who].append(got[who][0])
+                except (RuntimeError, SkipCase, OSError) as e:
+                    failed[id(c)] = str(e)
+            print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
+
+        lines = ["| row | measure | ours | peer | ratio | spread of ratio | goal |",
+                 "|---|---|---|---|---|---|---|"]
+        for c in cases:
+            if id(c) in failed:
+                lines.append("| %s | | FAILED: %s | | | | |" % (c.name, failed[id(c)].replace("|", "/")[:300]))
+                continue
+            ours, peer = samples[id(c)]["ours"], samples[id(c)]["peer"]
+            for i, m in enumerate(c.measures):
+                mo, mp = (m.split("|") + [m])[:2] if "|" in m else (m, m)
+                vo = [value(x, mo) for x in ours]
+                vp = [value(x, mp) for x in peer]
+                ratios = [a / b if b else float("inf") for a, b in zip(vo, vp)]
+                med_o, med_p = statistics.median(vo), statistics.median(vp)
+                ratio = med_o / med_p if med_p else float("inf")
+                goal = ""
+                if i == 0 and c.goal is not None:
+                    ok = ratio <= c.goal
+                    goal = "<= %.2fx %s" % (c.goal, "met" if ok else "MISSED")
+                what = label(mo) if mo == mp else "%s vs %s" % (label(mo), label(mp))
+                lines.append("| %s | %s | %s %s [%s-%s] | %s: %s %s [%s-%s] | %.2fx | %.2f-%.2f | %s |" % (
+                    c.name, what, fmt(med_o), unit(mo), fmt(min(vo)), fmt(max(vo)),
+                    c.peer_name, fmt(med_p), unit(mp), fmt(min(vp)), fmt(max(vp)),
+                    ratio, min(ratios), max(ratios), goal))
+        table = "\n".join(lines)
+        print("%d rounds, medians; [lowest-highest]; ratio = ours / peer\n" % args.rounds)
+        print(table)
+        if args.markdown:
+            with open(args.markdown, "w") as f:
+                f.write(table + "\n")
+        return 1 if failed else 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
