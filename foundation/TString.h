@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include <QMetaType>
+#include <QString>
 
 #include "jxcore_export.h"
 
@@ -399,3 +400,11 @@ JXCORE_EXPORT wchar_t* I64ToGroupedWStr(int64_t value, wchar_t* out);
 
 Q_DECLARE_METATYPE(CStrA)
 Q_DECLARE_METATYPE(CStrW)
+
+namespace jxstr {
+// Wide text as a QString; a null text gives the empty string.
+inline QString ToQString(const wchar_t* text) {
+  return text ? QString::fromWCharArray(text) : QString();
+}
+inline QString ToQString(const TString<wchar_t, 8>& text) { return ToQString(text.c_str()); }
+}  // namespace jxstr
