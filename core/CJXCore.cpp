@@ -1,7 +1,6 @@
 #include "CJXCore.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -16,6 +15,7 @@
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
 #include "FilterLists.h"
+#include "Logging.h"
 #include "PathHelpers.h"
 #include "private/CoreDialogEntries.h"
 #include "Startup.h"
@@ -64,7 +64,7 @@ CJXCore::CJXCore() {
   QStringList formats;
   for (const QByteArray& f : QImageReader::supportedImageFormats())
     formats << QString::fromLatin1(f);
-  qDebug().noquote() << "Supported formats:" << formats.join(QLatin1Char(' '));
+  qCDebug(lcJXCore).noquote() << "Supported formats:" << formats.join(QLatin1Char(' '));
 }
 
 CJXCore::CJXCore(const CJXCore& other) = default;
@@ -160,7 +160,7 @@ bool CJXCore::ShowDlgImportRule(QJX_GF_IMPORT_RULE* rule, HWND parent) {
 int CJXCore::ShowDlgResize(int* width, int* height, int* dpi, int* keepAspect, int flag,
                            HWND parent) {
   if (!gEntries.resize) {
-    qWarning("The picture-resize dialog is not part of this build");
+    qCWarning(lcJXCore, "The picture-resize dialog is not part of this build");
     return 0;
   }
   return gEntries.resize(width, height, dpi, keepAspect, flag, parent);
@@ -168,7 +168,7 @@ int CJXCore::ShowDlgResize(int* width, int* height, int* dpi, int* keepAspect, i
 
 void CJXCore::ShowDlgPrints(TList<TString<wchar_t, 8>>& files, HWND parent) {
   if (!gEntries.prints) {
-    qWarning("The photo print dialog is not part of this build");
+    qCWarning(lcJXCore, "The photo print dialog is not part of this build");
     return;
   }
   gEntries.prints(files, parent);

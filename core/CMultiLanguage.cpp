@@ -1,6 +1,5 @@
 #include "CMultiLanguage.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -9,6 +8,7 @@
 #include "AnsiText.h"
 #include "CCfg.h"
 #include "CJXCore.h"
+#include "Logging.h"
 #include "PathHelpers.h"
 #include "QFileLayer.h"
 #include "SystemLanguage.h"
@@ -79,8 +79,8 @@ void CMultiLanguage::Init() {
   }
   GetLanguage();
   if (!LoadLanguage()) {
-    qWarning().noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
-                         << "could not be loaded; texts stay English";
+    qCWarning(lcJXCore).noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
+                                  << "could not be loaded; texts stay English";
     m_LangLib.ClearTranslations();
   }
 }
@@ -128,7 +128,7 @@ bool CMultiLanguage::LoadLanguage() {
 bool CMultiLanguage::SelectLanguage(const wchar_t* name) {
   if (!name) name = L"";
   if (*name && !IsValidLanguageName(name)) {
-    qWarning().noquote() << "Refused language name" << jxstr::ToQString(name);
+    qCWarning(lcJXCore).noquote() << "Refused language name" << jxstr::ToQString(name);
     return false;
   }
   const CIStrW oldConfig = m_ConfigName;
@@ -140,12 +140,13 @@ bool CMultiLanguage::SelectLanguage(const wchar_t* name) {
     if (m_ConfigName == kAuto) {
       // "Auto" is always a valid choice: without the resolved language's file, texts stay
       // English until the file is there.
-      qWarning().noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
-                           << "could not be loaded; texts stay English";
+      qCWarning(lcJXCore).noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
+                                    << "could not be loaded; texts stay English";
       m_LangLib.ClearTranslations();
     } else {
-      qWarning().noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
-                           << "could not be loaded; keeping" << jxstr::ToQString(oldEffective);
+      qCWarning(lcJXCore).noquote()
+          << "Language" << jxstr::ToQString(m_EffectiveName) << "could not be loaded; keeping"
+          << jxstr::ToQString(oldEffective);
       m_ConfigName = oldConfig;
       m_EffectiveName = oldEffective;
       return false;
