@@ -13,7 +13,7 @@ ZWDialog::ZWDialog(QWidget* parent) : QDialog(parent) {
   m_bBorder = jxui::MakeFrameless(this);
   connect(this, &ZWDialog::setTitle, this, &ZWDialog::onSetTitle, Qt::AutoConnection);
   initTitleBar();
-  setStyleSheet(jxui::FramelessStyleSheet());
+  jxui::ApplyFramelessStyleSheet(this);
   m_bExpanded = false;
 }
 

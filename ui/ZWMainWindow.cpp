@@ -12,7 +12,7 @@
 ZWMainWindow::ZWMainWindow(QWidget* parent) : QMainWindow(parent) {
   m_bBorder = jxui::MakeFrameless(this, Qt::Window);
   initTitleBar();
-  setStyleSheet(jxui::FramelessStyleSheet());
+  jxui::ApplyFramelessStyleSheet(this);
 }
 
 ZWMainWindow::~ZWMainWindow() = default;

@@ -1,5 +1,6 @@
 #include "FramelessWindow.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
@@ -22,6 +23,30 @@ bool MakeFrameless(QWidget* window, Qt::WindowFlags extra) {
 
 QString FramelessStyleSheet() {
   return QStringLiteral("QPushButton:!enabled{background-color: rgb(150, 150, 150);}");
+}
+
+namespace {
+
+// Applies the window's style sheet again whenever the application's palette changes.
+class SkinFollower : public QObject {
+ public:
+  explicit SkinFollower(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == parent()) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->setStyleSheet(window->styleSheet());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void ApplyFramelessStyleSheet(QWidget* window) {
+  window->setStyleSheet(FramelessStyleSheet());
+  new SkinFollower(window);
 }
 
 void PaintBorder(QWidget* window) {
