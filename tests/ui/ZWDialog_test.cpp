@@ -14,6 +14,7 @@
 #include "QTitleBar.h"
 #include "CQtSkin.h"
 #include "NativeWindow.h"
+#include "QDlgMsgList.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
@@ -568,4 +569,29 @@ TEST(QTitleBarSkin, BarBuiltBeforeTheFirstSkinTakesItWhenShown) {
   EXPECT_EQ(early.TitleBar()->styleSheet(), sheet);
   ZWDialog later;
   EXPECT_NE(later.m_pTitleBar->styleSheet(), sheet);
+}
+
+// A locked message list shows its title-bar Close as disabled, under either title-bar sheet.
+TEST(QTitleBarSkin, DisabledCloseLooksDisabled) {
+  for (int skin : {0, 1}) {
+    gQtSkin.ChangeSkin(skin);
+    QDlgMsgList list;
+    list.resize(320, 200);
+    list.Show(QStringLiteral("Import"));
+    ProcessEvents();
+    QPushButton* close = Btn(&list, "ButtonClose");
+    ASSERT_NE(close, nullptr);
+    const QImage enabled = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    list.EnableClose(false);  // queued
+    ProcessEvents();
+    ASSERT_FALSE(close->isEnabled());
+    const QImage disabled = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The corner of the button is its background: grey as every disabled button of the library.
+    EXPECT_EQ(disabled.pixelColor(2, 2), QColor(150, 150, 150)) << "skin " << skin;
+    EXPECT_NE(disabled, enabled) << "skin " << skin;
+    list.EnableClose(true);
+    ProcessEvents();
+    EXPECT_EQ(close->grab().toImage().convertToFormat(QImage::Format_RGB32), enabled)
+        << "skin " << skin;
+  }
 }
