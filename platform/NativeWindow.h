@@ -25,7 +25,7 @@ bool EnableNativeWindow(HWND window, bool enable);
 // follow it). A foreign window is wrapped where the windowing system allows it.
 void SetTransientParent(QWidget* widget, HWND parent);
 
-// The active window of this process (null when none is active).
+// The active window of this process (null when none is active; a hidden window never is).
 HWND ActiveNativeWindow();
 
 // Raises and activates a window of this process; false for a foreign or null handle.

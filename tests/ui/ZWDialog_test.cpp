@@ -15,6 +15,7 @@
 #include "CQtSkin.h"
 #include "NativeWindow.h"
 #include "QDlgMsgList.h"
+#include "TestSupport.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
@@ -362,8 +363,8 @@ TEST(ZWDialog, DoModalDisablesHost) {
     EXPECT_EQ(dlg.DoModal(h), accept);
     EXPECT_FALSE(hostEnabledDuring);
     EXPECT_TRUE(host.isEnabled());
-    ProcessEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &host);  // the focus goes back to the host
+    // The focus goes back to the host (the windowing system activates it a little later).
+    EXPECT_TRUE(jxtest::WaitUntil([&host] { return QApplication::activeWindow() == &host; }));
     EXPECT_EQ(dlg.NativeParent(), h);
     ASSERT_TRUE(dlg.windowHandle());
     EXPECT_EQ(dlg.windowHandle()->transientParent(), host.windowHandle());
