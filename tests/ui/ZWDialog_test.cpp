@@ -219,24 +219,24 @@ TEST(QTitleBar, TextIconAndRoll) {
   bar.setTitleRoll();
   other.setTitleRoll();
   auto* otherLabel = other.findChild<QLabel*>(QStringLiteral("TitleContent"));
-  QStringList seen;
-  QString last;
-  QElapsedTimer t;
-  t.start();
-  while (seen.size() < 5 && t.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (label->text() != last || seen.isEmpty()) {
-      last = label->text();
-      seen << last;
-      EXPECT_EQ(otherLabel->text().size(), last.size());
-    }
-  }
-  ASSERT_GE(seen.size(), 5);
-  const QStringList expected{"abc", "bc", "c", "", "abc"};
-  // The first tick may come before or after the first sample.
-  const int start = seen.first() == "abc" ? 0 : 1;
-  for (int i = 0; i + start < expected.size() && i < seen.size(); ++i)
-    EXPECT_EQ(seen[i], expected[i + start]);
+  // Each bar's texts as they change (the two timers need not tick in the same pass).
+  QStringList seen, seenOther;
+  const auto sample = [](QLabel* l, QStringList& into) {
+    if (into.isEmpty() || l->text() != into.last()) into << l->text();
+  };
+  EXPECT_TRUE(jxtest::WaitUntil([&] {
+    sample(label, seen);
+    sample(otherLabel, seenOther);
+    return seen.size() >= 5 && seenOther.size() >= 5;
+  }));
+  const auto check = [](const QStringList& got, const QStringList& expected) {
+    // The first tick may come before or after the first sample.
+    const int start = got.first() == expected.first() ? 0 : 1;
+    for (int i = 0; i + start < expected.size() && i < got.size(); ++i)
+      EXPECT_EQ(got[i], expected[i + start]);
+  };
+  check(seen, {"abc", "bc", "c", "", "abc"});
+  check(seenOther, {"xyz", "yz", "z", "", "xyz"});
 }
 
 TEST(ZWDialog, FlagsAreAddedNotReplaced) {
