@@ -39,6 +39,8 @@ TEST(SystemTime, TheClockIsUtc) {
   const int64_t before = QDateTime::currentSecsSinceEpoch();
   const int64_t now = jxplatform::CurrentTime();
   const int64_t after = QDateTime::currentSecsSinceEpoch();
-  EXPECT_GE(now, before);
+  // The system's seconds clock may be a coarse one that turns over a few milliseconds after
+  // Qt's: a second's slack on the early side.
+  EXPECT_GE(now, before - 1);
   EXPECT_LE(now, after);
 }
