@@ -8,10 +8,10 @@
 // Three instances are built into the library: TString<char,8> (CStrA), TString<wchar_t,8>
 // (CStrW) and TString<char,4096> (the line buffer of the text files).
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <cstddef>
 
 #include <QMetaType>
 #include <QString>

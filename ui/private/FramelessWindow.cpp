@@ -21,11 +21,9 @@ bool MakeFrameless(QWidget* window, Qt::WindowFlags extra) {
   return (jxplatform::WindowStyle(handle, jxplatform::WindowStyleKind::Style) & kBorder) != 0;
 }
 
-QString FramelessStyleSheet() {
-  return QStringLiteral("QPushButton:!enabled{background-color: rgb(150, 150, 150);}");
-}
-
 namespace {
+
+const char kFramelessStyleSheet[] = "QPushButton:!enabled{background-color: rgb(150, 150, 150);}";
 
 // Applies the window's style sheet again whenever the application's palette changes.
 class SkinFollower : public QObject {
@@ -45,7 +43,7 @@ class SkinFollower : public QObject {
 }  // namespace
 
 void ApplyFramelessStyleSheet(QWidget* window) {
-  window->setStyleSheet(FramelessStyleSheet());
+  window->setStyleSheet(QString::fromLatin1(kFramelessStyleSheet));
   new SkinFollower(window);
 }
 

@@ -19,12 +19,10 @@ namespace jxui {
 // PaintBorder then draws.
 bool MakeFrameless(QWidget* window, Qt::WindowFlags extra = {});
 
-// The style sheet of every frameless window: disabled push buttons show grey.
-QString FramelessStyleSheet();
-
-// Gives the window its frameless style sheet and keeps it and everything inside on the current
-// skin: a window's own style sheet holds its children on the palette they had when it was
-// applied, so a change of the application's palette applies the sheet again.
+// Gives the window the style sheet of every frameless window (disabled push buttons show grey)
+// and keeps it and everything inside on the current skin: a window's own style sheet holds its
+// children on the palette they had when it was applied, so a change of the application's
+// palette applies the sheet again.
 void ApplyFramelessStyleSheet(QWidget* window);
 
 // The window's title bar at its top-left corner, with the given buttons and the application's
