@@ -105,3 +105,6 @@
 #endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Place names for photo positions
+#include "CGeoPlace.h"

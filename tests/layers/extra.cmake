@@ -20,7 +20,14 @@ set(_jx_layer_rows
   "jx_propertybrowser:actionpanel.h:fail"
   "jx_propertybrowser:CQtSkin.h:build"
   "jx_ui:qtvariantproperty.h:build"
-  "jx_ui:actionpanel.h:build")
+  "jx_ui:actionpanel.h:build"
+  "jx_geo:CVXImage.h:build"
+  "jx_geo:QueryServerRequest.h:build"
+  "jx_geo:ZWDialog.h:fail"
+  "jx_geo:CGFImageFile.h:fail"
+  "jx_geo:QSqlDatabase:fail"
+  "jx_picture:CGeoPlace.h:fail"
+  "jx_http:CGeoPlace.h:fail")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)
