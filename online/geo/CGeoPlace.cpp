@@ -105,7 +105,7 @@ void CGeoPlace::OpenStoreLike(const CGeoPlace& other) {
 bool CGeoPlace::IsStoreOpen() const { return m_pStore && m_pStore->IsOpen(); }
 
 bool CGeoPlace::Init() {
-  m_pStore.reset();  // a second Init starts over
+  Release();  // a second Init starts over
   const wchar_t* language = gMultiLanguage.GetLanguageName(false);
   const QString file =
       Q(GetGFFolder(GF_FOLDER_USERDATA, false, true, true).c_str()) + QLatin1String("GeoPlace.db");
@@ -179,6 +179,8 @@ QString CGeoPlace::LalngToString(double latitude, double longitude) {
   // further north or south than that (with a metre to spare for the rounding) is out of reach
   // whatever its longitude, and needs no trigonometry.
   constexpr double kDegreesInReach = (kHitDistanceKm + 0.001) / kEarthRadiusKm * 180.0 / kPi;
+  // No distance to a position that is not a number is more than 5 km: it would match any place.
+  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return QString();
   for (const WalkEntry& entry : m_Walk) {
     if (std::fabs(entry.latitude - latitude) > kDegreesInReach) continue;
     GEO_PLACE_INFO& place = *entry.place;

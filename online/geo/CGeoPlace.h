@@ -65,7 +65,7 @@ class JXCORE_EXPORT CGeoPlace {
   // Init when not initialised; true when initialised.
   bool Initialized();
   bool IsInitialized() const { return !m_strLanguage.IsEmpty(); }
-  // Closes the file; the known places stay in memory.
+  // Closes the file; the object is uninitialised again, the known places stay in memory.
   void Release();
   // Moves to the table, request language and service of `language` (an English language name;
   // Chinese when it contains "Chinese", letter case as written). An unchanged name (compared

@@ -159,6 +159,10 @@ TEST_F(GeoPlace, FiveKilometresIsStillAHitAndOneDecimetreMoreIsNot) {
   EXPECT_NE(place.LalngToString(past5, lng), name);
   EXPECT_EQ(Count("g-ok"), before + 2);
   EXPECT_EQ(place.GetCache().GetCount(), 2);
+  // A position that is not a number is near nothing, and nobody is asked about it.
+  EXPECT_EQ(place.LalngToString(std::nan(""), lng), "");
+  EXPECT_EQ(place.LalngToString(lat, HUGE_VAL), "");
+  EXPECT_EQ(Count("g-ok"), before + 2);
 }
 
 TEST_F(GeoPlace, ANameWithAnApostropheAndOtherScriptsSurvivesARestart) {
