@@ -35,15 +35,15 @@ struct OpenStores {
   std::mutex mutex;
   std::set<GeoPlaceStore*> stores;
 };
-OpenStores& Registry() {
+OpenStores& OpenStoreList() {
   static OpenStores* const open = new OpenStores;
   return *open;
 }
 
 void CloseStoresAtExit() {
-  std::lock_guard<std::mutex> lock(Registry().mutex);
-  for (GeoPlaceStore* store : Registry().stores) store->Close();
-  Registry().stores.clear();
+  std::lock_guard<std::mutex> lock(OpenStoreList().mutex);
+  for (GeoPlaceStore* store : OpenStoreList().stores) store->Close();
+  OpenStoreList().stores.clear();
 }
 
 // Called after a connection was added, so after Qt SQL made its connection list: exit handlers
@@ -51,13 +51,13 @@ void CloseStoresAtExit() {
 void Register(GeoPlaceStore* store) {
   static std::once_flag once;
   std::call_once(once, [] { std::atexit(&CloseStoresAtExit); });
-  std::lock_guard<std::mutex> lock(Registry().mutex);
-  Registry().stores.insert(store);
+  std::lock_guard<std::mutex> lock(OpenStoreList().mutex);
+  OpenStoreList().stores.insert(store);
 }
 
 void Unregister(GeoPlaceStore* store) {
-  std::lock_guard<std::mutex> lock(Registry().mutex);
-  Registry().stores.erase(store);
+  std::lock_guard<std::mutex> lock(OpenStoreList().mutex);
+  OpenStoreList().stores.erase(store);
 }
 
 }  // namespace
