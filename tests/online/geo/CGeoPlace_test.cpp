@@ -402,6 +402,13 @@ TEST_F(GeoPlace, WithoutTheDatabaseTheServiceStillAnswersFromMemory) {
     EXPECT_EQ(Count("b-ok"), before + 1);
     EXPECT_FALSE(QFileInfo::exists(folder + "/GeoPlace.db"));
   }
+  // An object that had its file and cannot open it again is uninitialised, not half open.
+  UseFolder(m_folder.path());
+  TestPlace place;
+  ASSERT_TRUE(place.Init());
+  UseFolder(folders.first());
+  EXPECT_FALSE(place.Init());
+  EXPECT_FALSE(place.IsInitialized());
 }
 
 TEST_F(GeoPlace, ALinkInPlaceOfTheDatabaseIsNotWrittenThrough) {
