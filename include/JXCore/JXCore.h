@@ -122,3 +122,5 @@
 // Version check, usage statistics and the update dialog
 #include "CJXQuery.h"
 #include "CDlgUpdate.h"
+// Place names for photo positions
+#include "CGeoPlace.h"

@@ -36,7 +36,14 @@ set(_jx_layer_rows
   "jx_update:CJXModList.h:fail"
   "jx_update:CGeoPlace.h:fail"
   "jx_torrent:CJXQuery.h:fail"
-  "jx_ui:CDlgUpdate.h:fail")
+  "jx_ui:CDlgUpdate.h:fail"
+  "jx_geo:CVXImage.h:build"
+  "jx_geo:QueryServerRequest.h:build"
+  "jx_geo:ZWDialog.h:fail"
+  "jx_geo:CGFImageFile.h:fail"
+  "jx_geo:QSqlDatabase:fail"
+  "jx_picture:CGeoPlace.h:fail"
+  "jx_http:CGeoPlace.h:fail")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)
