@@ -65,7 +65,7 @@ void CheckForUpdate(DemoWindow& window) {
                                    L"https://www.jaxtorin.example/download"};
     demo.query.Init(&demo.config);
     demo.query.m_bUseLocalFile = demo.local;
-    demo.query.SetMainWnd(jxplatform::WindowHandle(&window));
+    demo.query.SetMainWnd(HWND(window.winId()));
     demo.query.LoadSetting();
     window.installEventFilter(new CheckEvents(&window));
     demo.started = true;
