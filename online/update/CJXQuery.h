@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "CCfg.h"
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "TString.h"
 #include "jxcore_export.h"
 

@@ -357,6 +357,7 @@ TEST_F(GeoPlace, AFailedRequestStoresNothingAndNamesNoKey) {
 }
 
 TEST_F(GeoPlace, PicturesWithoutAPositionAskNobody) {
+  ASSERT_TRUE(jxtest::Convert({"-size", "16x16", "xc:white", Photo("bare.jpg")}));
   ASSERT_TRUE(jxtest::Convert({"-size", "16x16", "xc:white", Photo("plain.jpg")}));
   ASSERT_TRUE(jxtest::Exiv2({"-M", "set Exif.Image.Make JXCore test", Photo("plain.jpg")}));
   ASSERT_FALSE(jxtest::Exiv2Value(Photo("plain.jpg"), "Exif.Image.Make").isEmpty());
@@ -369,6 +370,7 @@ TEST_F(GeoPlace, PicturesWithoutAPositionAskNobody) {
   ASSERT_TRUE(place.Init());
   const int before = Count("g-ok");
   EXPECT_EQ(Q(place.GetImagePlaceStr(W(Photo("plain.jpg")).c_str())), "No Location Data");
+  EXPECT_EQ(Q(place.GetImagePlaceStr(W(Photo("bare.jpg")).c_str())), "");  // no EXIF block
   EXPECT_EQ(Q(place.GetImagePlaceStr(W(Photo("notes.txt")).c_str())), "");
   EXPECT_EQ(Q(place.GetImagePlaceStr(W(Photo("missing.jpg")).c_str())), "");
   EXPECT_EQ(Q(place.GetImagePlaceStr(nullptr)), "");

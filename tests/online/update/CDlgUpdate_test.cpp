@@ -26,6 +26,7 @@
 #include "CDlgUpdate.h"
 #include "CJXQuery.h"
 #include "CMultiLanguage.h"
+#include "NativeWindow.h"
 #include "QIconPushButton.h"
 #include "TestSupport.h"
 #include "tests/online/torrent/TorrentFixture.h"
