@@ -32,7 +32,21 @@ set(_jx_layer_rows
   "jx_ui:qtvariantproperty.h:build"
   "jx_ui:actionpanel.h:build"
   "jx_ui:CZWPrintDialog.h:fail"
-  "jx_picture:QPrinter:fail")
+  "jx_picture:QPrinter:fail"
+  "jx_update:CHttpDownload.h:build"
+  "jx_update:CVXTorrentDownloader.h:build"
+  "jx_update:CGFImageFile.h:fail"
+  "jx_update:CJXModList.h:fail"
+  "jx_update:CGeoPlace.h:fail"
+  "jx_torrent:CJXQuery.h:fail"
+  "jx_ui:CDlgUpdate.h:fail"
+  "jx_geo:CVXImage.h:build"
+  "jx_geo:QueryServerRequest.h:build"
+  "jx_geo:ZWDialog.h:fail"
+  "jx_geo:CGFImageFile.h:fail"
+  "jx_geo:QSqlDatabase:fail"
+  "jx_picture:CGeoPlace.h:fail"
+  "jx_http:CGeoPlace.h:fail")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)

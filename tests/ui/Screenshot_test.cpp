@@ -28,8 +28,8 @@ const Shot kShots[] = {
     {"propertypanel", true}, {"actionpanel", true},
     {"tilegrid", true},  {"widgets", true},
     {"modules", true},
-    {"picture", true},
-    {"resize", true},    {"print", true},     {"crop", true},
+    {"picture", true},  {"update", true},
+    {"resize", true},   {"print", true},    {"crop", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {
