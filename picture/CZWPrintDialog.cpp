@@ -1,5 +1,7 @@
 #include "CZWPrintDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -7,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include "CJXCore.h"
 #include "CZWCropWnd.h"
 #include "MsgBox.h"
+#include "ReplaceFile.h"
 #include "Rounding.h"
 #include "private/CoreDialogEntries.h"
 #include "private/PhotoSizes.h"
@@ -58,6 +62,26 @@ bool LoadUpright(CVXImage& picture, const TString<wchar_t, 8>* name) {
 bool NewPage(QPainter* painter) {
   auto* device = painter ? dynamic_cast<QPagedPaintDevice*>(painter->device()) : nullptr;
   return device && device->newPage();
+}
+
+// Starts the file that a PDF for `target` is written to first: new, beside the target, with the
+// target's permissions (or those of any new file when there is no target yet). Empty when no
+// such file can be made there.
+QString StagePdf(const QString& target) {
+  const QFileInfo info(target);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const QString name = info.dir().filePath(
+        QStringLiteral(".%1.%2.pdf")
+            .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFileInfo(name).exists()) continue;  // taken: another name
+      return QString();
+    }
+    if (info.exists()) file.setPermissions(info.permissions());
+    return name;
+  }
+  return QString();
 }
 
 }  // namespace
@@ -745,14 +769,32 @@ void CZWPrintDialog::OnSetPrintPreview(QPrinter* printer) {
 }
 
 bool CZWPrintDialog::PrintPhotos() {
+  if (!m_pPrinter) return false;
   Relayout();
+  // A PDF file is written beside its name and takes the name's place once every page is in:
+  // a print that fails leaves an earlier file of that name as it was, and a name that is a
+  // link is replaced, never written through.
+  const QString target =
+      m_pPrinter->outputFormat() == QPrinter::PdfFormat ? m_pPrinter->outputFileName() : QString();
+  QString staged;
+  if (!target.isEmpty()) {
+    staged = StagePdf(target);
+    if (staged.isEmpty()) return false;
+    m_pPrinter->setOutputFileName(staged);
+  }
   // Several files are painted page by page; known from the list, not from whether the preview
   // has been painted yet.
   m_bPrintAllPage = m_FileList.GetCount() > 1;
   m_bPainterFailed = false;
   m_preview->print();
   m_bPrintAllPage = false;
-  return !m_bPainterFailed;
+  bool printed = !m_bPainterFailed;
+  if (!staged.isEmpty()) {
+    m_pPrinter->setOutputFileName(target);
+    printed = printed && jxplatform::ReplaceFile(staged, target);
+    if (!printed) QFile::remove(staged);
+  }
+  return printed;
 }
 
 // ---- The print flow

@@ -77,8 +77,9 @@ class JXCORE_EXPORT CZWPrintDialog : public ZWDialog {
   void UpdateMultiPrintPage(QPainter* painter);
 
   // Prints every page on the dialog's printer, laid out anew for its paper (the system print
-  // dialog may have changed it). False when the printer could not be painted on (an
-  // unwritable PDF file, a printer that refuses the job).
+  // dialog may have changed it). A PDF file takes its name only once every page is in. False
+  // when the printer could not be painted on (an unwritable PDF file, a printer that refuses
+  // the job).
   bool PrintPhotos();
   // The crop record that the Crop button edits: the one file's, or with several files that of
   // the file the current page begins with.

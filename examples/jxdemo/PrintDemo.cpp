@@ -61,25 +61,24 @@ TList<TString<wchar_t, 8>> SampleList() {
   return list;
 }
 
-const bool registeredResize = AddDemoEntry(
-    {"picture", "resize", "Resize picture", [](DemoWindow& w) {
-       int width = 1600, height = 1200, dpi = 72, keep = 1;
-       if (gJXCore.ShowDlgResize(&width, &height, &dpi, &keep, 0, jxplatform::WindowHandle(&w)))
-         w.SetResult(QStringLiteral("%1 x %2 pixels at %3 dpi%4")
-                         .arg(width)
-                         .arg(height)
-                         .arg(dpi)
-                         .arg(keep ? QStringLiteral(", aspect kept") : QString()));
-       else
-         w.SetResult(QStringLiteral("size kept"));
-     }});
-
-const bool registeredPrint =
-    AddDemoEntry({"picture", "print", "Print photos", [](DemoWindow& w) {
-                    TList<TString<wchar_t, 8>> files = SampleList();
-                    gJXCore.ShowDlgPrints(files, jxplatform::WindowHandle(&w));
-                    w.SetResult(QStringLiteral("print dialog closed"));
+const bool registeredResize =
+    AddDemoEntry({"picture", "resize", "Resize picture", [](DemoWindow& w) {
+                    int width = 1600, height = 1200, dpi = 72, keep = 1;
+                    if (gJXCore.ShowDlgResize(&width, &height, &dpi, &keep, 0, HWND(w.winId())))
+                      w.SetResult(QStringLiteral("%1 x %2 pixels at %3 dpi%4")
+                                      .arg(width)
+                                      .arg(height)
+                                      .arg(dpi)
+                                      .arg(keep ? QStringLiteral(", aspect kept") : QString()));
+                    else
+                      w.SetResult(QStringLiteral("size kept"));
                   }});
+
+const bool registeredPrint = AddDemoEntry({"picture", "print", "Print photos", [](DemoWindow& w) {
+                                             TList<TString<wchar_t, 8>> files = SampleList();
+                                             gJXCore.ShowDlgPrints(files, HWND(w.winId()));
+                                             w.SetResult(QStringLiteral("print dialog closed"));
+                                           }});
 
 const bool registeredCrop = AddDemoEntry(
     {"picture", "crop", "Crop for printing", [](DemoWindow& w) {

@@ -205,6 +205,38 @@ TEST_F(PrintPdfTest, APrinterThatCannotBeginIsReported) {
   EXPECT_FALSE(dlg->PrintPhotos());
 }
 
+TEST_F(PrintPdfTest, APdfTakesItsNameInOneStep) {
+  const QDir folder(QFileInfo(FolderPath("x")).path());
+  auto staged = [&folder](const QString& name) {
+    return folder.entryList({"." + name + ".*"}, QDir::Files | QDir::Hidden);
+  };
+  // A name that is a link: the link gives way to the PDF, the file it points to stays.
+  const QString kept = FolderPath("kept.txt");
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+  }
+  Open("linked.pdf", {SolidPicture("red")});
+  ASSERT_TRUE(QFile::link(kept, pdf));
+  ASSERT_TRUE(dlg->PrintPhotos());
+  EXPECT_FALSE(QFileInfo(pdf).isSymLink());
+  EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
+  QFile k(kept);
+  ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+  EXPECT_EQ(k.readAll(), QByteArray("keep me"));
+  EXPECT_EQ(printer->outputFileName(), pdf);
+  EXPECT_TRUE(staged("linked.pdf").isEmpty());
+  // A name that cannot be taken (a folder stands there): an error, the folder as it was and
+  // nothing left beside it.
+  const QString taken = FolderPath("taken.pdf");
+  ASSERT_TRUE(QDir().mkpath(taken + "/inside"));
+  printer->setOutputFileName(taken);
+  EXPECT_FALSE(dlg->PrintPhotos());
+  EXPECT_TRUE(QFileInfo(taken + "/inside").isDir());
+  EXPECT_TRUE(staged("taken.pdf").isEmpty());
+}
+
 // ---- The flow of CJXCore::ShowDlgPrints
 
 namespace {
