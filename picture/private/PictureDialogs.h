@@ -5,8 +5,8 @@
 
 namespace jxpicture {
 
-// Centimetres per inch. Every conversion between the two goes through this value (the
-// products have always used it rather than 2.54, and sizes stored by them rely on it).
+// Centimetres per inch. Every conversion between the two goes through this value, not 2.54:
+// the sizes hosts have stored and shown were computed with it.
 constexpr double kCmPerInch = 2.539999918;
 
 // The English text in the user-interface language (unchanged when there is no translation).
