@@ -1,8 +1,9 @@
 #include "AppFolders.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -223,6 +224,7 @@ void SetGFFolder(const wchar_t* folder, GF_FOLDER_TYPE type) {
 
 void GetGFTempFileName(wchar_t* buffer, const wchar_t* ext, const wchar_t* base) {
   if (!buffer) return;
+  buffer[0] = 0;
   TString<wchar_t, 8> temp;
   GetTempPathStr(temp);
   TString<wchar_t, 8> tick;
@@ -232,23 +234,29 @@ void GetGFTempFileName(wchar_t* buffer, const wchar_t* ext, const wchar_t* base)
   }
   const uint32_t tid = jxplatform::CurrentThreadId();
   const bool withExt = ext && *ext;
+  // The name alone: the caller creates the file (an empty file there would make a copy to
+  // the name fail). A name that is taken gets a suffix; a base too long for the path limit is
+  // shortened so that the suffix, the thread id and the extension always stay whole.
+  TString<wchar_t, 8> rest;
+  if (withExt)
+    rest.Format(L"_%X_.%s", tid, ext);
+  else
+    rest.Format(L"_%X_", tid);
+  const int room = kMaxChars - temp.GetLength() - 1 - rest.GetLength();
+  const int baseLength = static_cast<int>(std::wcslen(base));
   for (int attempt = 0; attempt < 10000; ++attempt) {
-    TString<wchar_t, 8> stem(base);
-    if (attempt > 0) {
-      TString<wchar_t, 8> suffix;
-      suffix.Format(L"-%d", attempt);
-      stem += suffix;
-    }
-    TString<wchar_t, 8> name;
-    if (withExt)
-      name.Format(L"%s_%s_%X_.%s", temp.c_str(), stem.c_str(), tid, ext);
-    else
-      name.Format(L"%s_%s_%X_", temp.c_str(), stem.c_str(), tid);
+    TString<wchar_t, 8> suffix;
+    if (attempt > 0) suffix.Format(L"-%d", attempt);
+    if (suffix.GetLength() > room) return;  // no unique name fits
+    TString<wchar_t, 8> name(temp.c_str());
+    name += L"_";
+    name += TString<wchar_t, 8>(base, std::min(baseLength, room - suffix.GetLength()));
+    name += suffix;
+    name += rest;
+    const QFileInfo taken(QString::fromWCharArray(name.c_str()));
+    if (taken.exists() || taken.isSymLink()) continue;
     CopyOut(buffer, name.c_str());
-    QFile file(QString::fromWCharArray(buffer));
-    // Created exclusively: an existing file of that name is never reused or overwritten.
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
-    if (!file.exists()) return;  // the folder is not writable: the name is still the answer
+    return;
   }
 }
 

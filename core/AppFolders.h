@@ -46,9 +46,10 @@ JXCORE_EXPORT void LoadGFFolder();
 // deletes the override); creates the folder when it is missing.
 JXCORE_EXPORT void SetGFFolder(const wchar_t* folder, GF_FOLDER_TYPE type);
 
-// A new file in the temporary folder, "<temp>_<base>_<thread id in hex>_.<ext>" (base: the
-// tick count as "%08X" when not given; no "." part without an extension). The file is created
-// empty and exclusively: when the name is taken, "-1", "-2", ... follow the base.
+// A name for a new file in the temporary folder, "<temp>_<base>_<thread id in hex>_.<ext>"
+// (base: the tick count as "%08X" when not given; no "." part without an extension). Only the
+// name: no file is created. When the name is taken, "-1", "-2", ... follow the base; a base too
+// long for the path limit is shortened so that the rest stays whole. Empty when no name fits.
 JXCORE_EXPORT void GetGFTempFileName(wchar_t* buffer, const wchar_t* ext, const wchar_t* base);
 JXCORE_EXPORT TString<wchar_t, 8> GetGFTempFileName(const wchar_t* ext, const wchar_t* base);
 

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
-#include <clocale>
 #include <cwchar>
 #include <vector>
 
@@ -18,7 +18,7 @@
 #include "FilterLists.h"
 #include "PathHelpers.h"
 #include "private/CoreDialogEntries.h"
-#include "ScreenDpi.h"
+#include "Startup.h"
 #include "VersionWildcard.h"
 
 namespace {
@@ -61,11 +61,7 @@ CJXCore::CJXCore() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
-  const int dpi = jxplatform::ProbeLogicalDpi();
-  if (static_cast<float>(dpi) / 96.0f > 2.5f) qputenv("QT_SCALE_FACTOR", "0.8");
-
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  jxplatform::PrepareProcess();
 
   QStringList formats;
   for (const QByteArray& f : QImageReader::supportedImageFormats())
@@ -87,7 +83,7 @@ CJXCore::~CJXCore() {
 
 void CJXCore::Init(const wchar_t* keyPath, const wchar_t* version) {
   // The application object resets the numeric category to the user's locale.
-  std::setlocale(LC_NUMERIC, "C");
+  jxplatform::UseCNumerics();
 
   theCfg.SetAppName(keyPath ? keyPath : L"");
   gMultiLanguage.Init();
@@ -225,7 +221,9 @@ QIcon* CJXCore::GetIcon(const char* name) {
   auto it = m_IconCache.Find(key);
   if (it != m_IconCache.end()) return &it->value;
   it = m_IconCache.InsertUnique(key, nullptr);
-  it->value.addFile(QString::fromLocal8Bit(key.c_str()), QSize(), QIcon::Normal, QIcon::Off);
+  const QString file = QString::fromLocal8Bit(key.c_str());
+  // Qt makes a non-null icon of a missing raster file: such a name keeps the null icon.
+  if (QFileInfo::exists(file)) it->value.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
   return it->value.isNull() ? nullptr : &it->value;
 }
 

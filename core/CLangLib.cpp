@@ -99,27 +99,18 @@ bool CLangLib::ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& li
                          (bytes.size() - 2) / 2)
           .toStdWString();
   std::wstring line;
-  bool lineOpen = false;  // characters since the last break
-  for (size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (c == L'\r' || c == L'\n') {
-      // "\r\r\n" (CR LF written once more in text mode) is one line end too.
-      // A lone "\r" (old Mac line ends) is one end of its own, so "\r\r" keeps its blank line.
-      if (c == L'\r') {
-        size_t j = i + 1;
-        while (j < text.size() && text[j] == L'\r') ++j;
-        if (j < text.size() && text[j] == L'\n') i = j;
-      }
-      lines.push_back(line);
+  bool inBreak = false;  // the last character was a line end
+  for (const wchar_t c : text) {
+    if (c == L'\r' || c == L'\n' || c == 0) {
+      if (!inBreak) lines.push_back(line);
       line.clear();
-      lineOpen = false;
+      inBreak = true;
       continue;
     }
-    if (c == 0) continue;  // a stray NUL never ends up inside a key or a file name
     line.push_back(c);
-    lineOpen = true;
+    inBreak = false;
   }
-  if (lineOpen) lines.push_back(line);
+  if (!line.empty()) lines.push_back(line);
   return true;
 }
 
@@ -158,7 +149,7 @@ bool CLangLib::LoadLangFile(const wchar_t* path) {
   if (!ReadUtf16Lines(path, lines)) return false;
   auto table = std::make_unique<TranslationTable>();
   for (size_t i = 0; i < lines.size();) {
-    if (lines[i].empty()) {  // blank lines between pairs
+    if (lines[i].empty()) {  // only the first line can be empty
       ++i;
       continue;
     }
@@ -166,7 +157,7 @@ bool CLangLib::LoadLangFile(const wchar_t* path) {
     const std::wstring& source = lines[i];
     const std::wstring& translation = lines[i + 1];
     i += 2;
-    // A blank translation line, or one starting with ";", leaves the text untranslated.
+    // A translation line starting with ";" leaves the text untranslated.
     if (translation.empty() || translation[0] == L';') continue;
     const CIStrW key(source.c_str());
     const CIStrW value(translation.c_str());

@@ -84,10 +84,11 @@ class JXCORE_EXPORT CLangLib {
   // Entries of the current translation table.
   int GetTranslationCount() const;
 
-  // Reads a UTF-16LE file with a byte-order mark into lines, keeping blank lines ("\n", a lone
-  // "\r", and a run of "\r" followed by "\n", each end one line). False for a missing file, a
-  // file without the little-endian byte-order mark or an odd number of bytes. Surrogate pairs
-  // become one character.
+  // Reads a UTF-16LE file with a byte-order mark into lines as the line files split them: CR, LF
+  // and NUL end a line and any run of them is one break, so blank lines do not appear (a break
+  // at the very start gives one empty first line). False for a missing file, a file without the
+  // little-endian byte-order mark or an odd number of bytes. Surrogate pairs become one
+  // character.
   static bool ReadUtf16Lines(const wchar_t* path, std::vector<std::wstring>& lines);
 
  private:

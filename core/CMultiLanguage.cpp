@@ -6,12 +6,12 @@
 #include <QString>
 #include <cwchar>
 
+#include "AnsiText.h"
 #include "CCfg.h"
 #include "CJXCore.h"
 #include "PathHelpers.h"
 #include "QFileLayer.h"
 #include "SystemLanguage.h"
-#include "TextFormat.h"
 
 namespace {
 
@@ -139,11 +139,19 @@ bool CMultiLanguage::SelectLanguage(const wchar_t* name) {
   m_EffectiveName = name;
   ResolveAuto(m_LangLib, m_EffectiveName);
   if (!LoadLanguage()) {
-    qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
-                         << "could not be loaded; keeping" << ToQ(oldEffective.c_str());
-    m_ConfigName = oldConfig;
-    m_EffectiveName = oldEffective;
-    return false;
+    if (m_ConfigName == kAuto) {
+      // "Auto" is always a valid choice: without the resolved language's file, texts stay
+      // English until the file is there.
+      qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
+                           << "could not be loaded; texts stay English";
+      m_LangLib.ClearTranslations();
+    } else {
+      qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
+                           << "could not be loaded; keeping" << ToQ(oldEffective.c_str());
+      m_ConfigName = oldConfig;
+      m_EffectiveName = oldEffective;
+      return false;
+    }
   }
   theCfg.SetString(nullptr, kSettingLanguage, name);
   gJXCore.OnChangeLanguage();

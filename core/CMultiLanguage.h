@@ -31,7 +31,8 @@ class JXCORE_EXPORT CMultiLanguage {
   bool LoadLanguage();
   // Stores a new choice and switches to it at once (then CJXCore::OnChangeLanguage). A name
   // that is not a bare file name, or whose file cannot be read, is refused: the previous
-  // language, names and setting stay, and the result is false.
+  // language, names and setting stay, and the result is false. "Auto" is always stored; when
+  // the language it resolves to has no readable file, texts stay English.
   bool SelectLanguage(const wchar_t* name);
   // The translation, or text itself when there is none. May be called from worker threads;
   // the result stays valid until Release (callers still copy it at once).

@@ -3,6 +3,7 @@
 // application name), addressed by section and key. Every call reads or writes the registry
 // file; nothing is cached. The store holds no lock: the root is set once at start-up.
 #include <cstdint>
+#include <type_traits>
 
 #include "TString.h"
 #include "jxcore_export.h"
@@ -35,6 +36,16 @@ class JXCORE_EXPORT CCfg {
   // The same as the two above for `long long` (qint64) values.
   virtual long long GetInt64(const wchar_t* section, const wchar_t* key, long long def);
   virtual bool SetInt64(const wchar_t* section, const wchar_t* key, long long value);
+  // Any other integer, a plain literal such as 0 above all, which would convert to both
+  // 64-bit types equally well.
+  template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+  int64_t GetInt64(const wchar_t* section, const wchar_t* key, T def) {
+    return GetInt64(section, key, static_cast<int64_t>(def));
+  }
+  template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+  bool SetInt64(const wchar_t* section, const wchar_t* key, T value) {
+    return SetInt64(section, key, static_cast<int64_t>(value));
+  }
   // Returns the bytes read: 0 when the value is missing or larger than size.
   virtual uint32_t GetBinary(const wchar_t* section, const wchar_t* key, void* buffer,
                              uint32_t size);

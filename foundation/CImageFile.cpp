@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -24,6 +25,12 @@ int64_t DefaultWrite(int64_t offset, void* buffer, int64_t count, void* context)
   return static_cast<CImageFile*>(context)->WriteInWindow(offset, buffer, count);
 }
 
+// True when a - b does not fit in 64 bits.
+bool DifferenceOverflows(int64_t a, int64_t b) {
+  return b > 0 ? a < std::numeric_limits<int64_t>::min() + b
+               : a > std::numeric_limits<int64_t>::max() + b;
+}
+
 }  // namespace
 
 CPageImage::CPageImage() = default;
@@ -40,13 +47,16 @@ CImageFile::CImageFile()
 // Closes what is still attached, so a store used on its own does not leak its file or buffer.
 CImageFile::~CImageFile() { CImageFile::Close(); }
 
+// A page offset so far from the window that the distance overflows names no byte: refused.
 bool CImageFile::ReadPage(int64_t pageOffset, void* buffer) {
   std::memset(buffer, 0, kPageSize);
+  if (DifferenceOverflows(pageOffset, m_nWinStart)) return false;
   CallRead(pageOffset - m_nWinStart, buffer, kPageSize);
   return true;
 }
 
 bool CImageFile::WritePage(int64_t pageOffset, const void* buffer) {
+  if (DifferenceOverflows(pageOffset, m_nWinStart)) return false;
   return WriteAt(pageOffset - m_nWinStart, buffer, kPageSize);
 }
 

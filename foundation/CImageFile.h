@@ -45,6 +45,8 @@ class JXCORE_EXPORT CImageFile : public CPageImage {
   // Frees the path only; derived classes close the store in their own destructors.
   ~CImageFile() override;
 
+  // The 4096 bytes at pageOffset - window start (zeros where nothing was read); false only
+  // for an offset whose distance from the window's start overflows.
   bool ReadPage(int64_t pageOffset, void* buffer) override;
   bool WritePage(int64_t pageOffset, const void* buffer) override;
   int32_t GetType() override;

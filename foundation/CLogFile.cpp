@@ -159,8 +159,8 @@ bool CLogFile<T>::WriteString(const T* text) {
 
 template <typename T>
 void CLogFile<T>::CloseLog() {
-  m_mapTimers.RemoveAll();
   std::lock_guard<std::mutex> lock(m_mutex);
+  m_mapTimers.RemoveAll();
   if (m_bFile && !m_bRing) {
     FlushLocked();
     CImageFile::Close();
@@ -174,8 +174,11 @@ void CLogFile<T>::AdvanceTicks() {
   m_nTicks = static_cast<int64_t>(ticks);
 }
 
+// The timers and the tick counter are guarded by the log's mutex too: gLogFile is shared by
+// the whole process.
 template <typename T>
 bool CLogFile<T>::StartTimer(int32_t number) {
+  std::lock_guard<std::mutex> lock(m_mutex);
   AdvanceTicks();
   const int64_t now = m_nTicks;
   m_mapTimers.InsertUnique(number, &now);
@@ -184,15 +187,19 @@ bool CLogFile<T>::StartTimer(int32_t number) {
 
 template <typename T>
 bool CLogFile<T>::StopTimer(int32_t number, const wchar_t* format) {
-  const int64_t* start = m_mapTimers.Lookup(number);
-  if (!start) return false;
-  AdvanceTicks();
-  const int32_t elapsed = static_cast<int32_t>(m_nTicks - *start);
+  int32_t elapsed = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int64_t* start = m_mapTimers.Lookup(number);
+    if (!start) return false;
+    AdvanceTicks();
+    elapsed = static_cast<int32_t>(m_nTicks - *start);
+    m_mapTimers.EraseKey(number);
+  }
   wchar_t text[kTimerTextMax + 1];
   if (FormatElapsed(text, kTimerTextMax + 1, format ? format : L"%d (ms)", elapsed) < 0)
-    text[0] = 0;  // a text longer than 255 characters is not written
-  WriteString(text);
-  m_mapTimers.EraseKey(number);
+    text[0] = 0;      // a text longer than 255 characters is not written
+  WriteString(text);  // takes the mutex itself
   return true;
 }
 

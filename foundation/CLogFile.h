@@ -1,7 +1,8 @@
 #pragma once
 // Collects text written by its callers (from any thread) and sends it to an in-memory buffer
 // that keeps the newest text, a UTF-16 log file, or the console. Adds nothing to the text:
-// callers format their own lines. Also measures named intervals in milliseconds.
+// callers format their own lines. Also measures named intervals in milliseconds (timers too
+// may be started and stopped from any thread).
 #include <cstdint>
 #include <memory>
 #include <mutex>

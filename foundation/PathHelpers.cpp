@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cwchar>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "FileSystem.h"
+#include "Shell.h"
 #include "VersionWildcard.h"
 
 // The listing behind a FOLDER_FIND_RECORD: the matching entries of one folder, sorted.
@@ -83,7 +83,10 @@ int32_t EnumFolder(const QString& folder, const QString& pattern, PFN_ENUM_FOLDE
     }
     const QString full = JoinPath(folder, e.name);
     const std::wstring wfull = full.toStdWString();
-    if (e.isFolder) {
+    // A link to a folder is reported as a folder but never entered (no walks outside the
+    // tree, no endless loops).
+    const bool linkedFolder = e.isLink && QFileInfo(full).isDir();
+    if (e.isFolder || linkedFolder) {
       int32_t r = 0;
       if (reportFolders) {
         r = callback(wfull.c_str(), -1, context);
@@ -92,14 +95,14 @@ int32_t EnumFolder(const QString& folder, const QString& pattern, PFN_ENUM_FOLDE
           break;
         }
       }
-      if (recurse && r == 0) {
+      if (recurse && r == 0 && !linkedFolder) {
         count +=
             EnumFolder(full, pattern, callback, context, recurse, stop, reportFolders, nullptr);
         if (*stop == 1) break;
       }
       continue;
     }
-    // Files and symbolic links (a link is reported as an entry, never entered).
+    // Files, and links to files or to nothing.
     if (!patterns.empty() && !MatchWildcard(patterns.c_str(), wfull.c_str(), true)) continue;
     int64_t size = static_cast<int64_t>(e.size);
     if (e.isLink) {
@@ -263,8 +266,12 @@ bool FolderFindFirst(const wchar_t* path, FOLDER_FIND_RECORD& record) {
   std::vector<jxplatform::FolderEntry> all;
   if (!jxplatform::ListFolder(folder, all)) return false;
   const std::wstring wpattern = pattern.toStdWString();
-  for (auto& e : all)
-    if (NameMatches(wpattern, e.name)) data->entries.push_back(std::move(e));
+  for (auto& e : all) {
+    if (!NameMatches(wpattern, e.name)) continue;
+    // A link to a folder is listed as the folder it names.
+    if (e.isLink && QFileInfo(JoinPath(folder, e.name)).isDir()) e.isFolder = true;
+    data->entries.push_back(std::move(e));
+  }
   if (data->entries.empty()) return false;
   record.pFindData = data.release();
   record.hFind = 1;
@@ -337,27 +344,7 @@ bool ShellOpenAndWait(const wchar_t* file, const wchar_t* params, const wchar_t*
   if (f.isEmpty()) return false;
   QString dir = ToQ(workFolder);
   if (dir.isEmpty()) dir = FolderPart(f);
-  QString program = f;
-  QStringList args;
-  const QFileInfo fi(f);
-  if (fi.isFile() && fi.isExecutable()) {
-    if (params && *params) args = QProcess::splitCommand(QString::fromWCharArray(params));
-  } else {
-    // A document or a folder: the desktop's opener, with the path as its only argument.
-    // An absolute path, so that a name starting with "-" is never read as an option.
-    program = QStringLiteral("xdg-open");
-    args << fi.absoluteFilePath();
-  }
-  QProcess proc;
-  proc.setProgram(program);
-  proc.setArguments(args);
-  if (!dir.isEmpty()) proc.setWorkingDirectory(dir);
-  if (!wait) return proc.startDetached();
-  proc.setProcessChannelMode(QProcess::ForwardedChannels);
-  proc.start();
-  if (!proc.waitForStarted(-1)) return false;
-  proc.waitForFinished(-1);
-  return true;
+  return jxplatform::ShellStart(f, params ? QString::fromWCharArray(params) : QString(), dir, wait);
 }
 
 CModulePathStr::CModulePathStr() {

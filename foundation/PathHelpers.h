@@ -81,13 +81,15 @@ JXCORE_EXPORT int64_t GetPathSize(const wchar_t* path);
 JXCORE_EXPORT bool IsFileModifiedBefore(const QString& path, const QDateTime& time);
 JXCORE_EXPORT bool IsFileOlderThanDays(const QString& path, int32_t days);
 
-// Lists a folder ("folder", or "folder\pattern" with "*" and "?", ASCII case-insensitive).
+// Lists a folder ("folder", or "folder\pattern" with "*" and "?", ASCII case-insensitive). A
+// symbolic link to a folder is listed as a folder.
 JXCORE_EXPORT bool FolderFindFirst(const wchar_t* path, FOLDER_FIND_RECORD& record);
 JXCORE_EXPORT bool FolderFindNext(FOLDER_FIND_RECORD& record);
 JXCORE_EXPORT bool FolderFindClose(FOLDER_FIND_RECORD& record);
 
 // Scans a file, a folder or "folder\pattern;pattern" and returns the count of files whose
-// callback returned 0. Symbolic links are never entered. See PathHelpers.cpp.
+// callback returned 0. A symbolic link to a folder is reported as a folder (size -1) but never
+// entered. See PathHelpers.cpp.
 JXCORE_EXPORT int32_t EnumFolderFiles(const wchar_t* path, PFN_ENUM_FOLDER_FILE callback,
                                       void* context, bool recurse, int32_t* stop,
                                       bool reportFolders, const volatile uint8_t* cancel);

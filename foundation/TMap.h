@@ -162,7 +162,12 @@ class TMap {
     const auto [parent, addLeft] = PlaceOf(key);
     return InsertAt(addLeft, parent, key, value);
   }
-  iterator Insert(const K& key, const V& value) { return Insert(key, &value); }
+  // A value of the map's own type. Only that: a literal 0 stays the null pointer (no value),
+  // as it is for every value type without this overload.
+  template <typename U, std::enable_if_t<std::is_convertible_v<const U*, const V*>, int> = 0>
+  iterator Insert(const K& key, const U& value) {
+    return Insert(key, static_cast<const V*>(&value));
+  }
 
   // Adds an element unless the key is present. When it is: with no value given (null or the
   // marker) the existing element is the result, with a value end() (the old value is kept).
@@ -180,7 +185,10 @@ class TMap {
       return IsNoValue(value) ? iterator(pred) : end();
     return InsertAt(addLeft, parent, key, value);
   }
-  iterator InsertUnique(const K& key, const V& value) { return InsertUnique(key, &value); }
+  template <typename U, std::enable_if_t<std::is_convertible_v<const U*, const V*>, int> = 0>
+  iterator InsertUnique(const K& key, const U& value) {
+    return InsertUnique(key, static_cast<const V*>(&value));
+  }
 
   // Links a new red node as the left or right child of parent (the head for the first element)
   // and rebalances.

@@ -1,33 +1,18 @@
 #include "TextFormat.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
-#include <limits>
 #include <string>
 
 #include "CLocale.h"
-#include "CodePage.h"
 #include "WideFormat.h"
+#include "private/Saturate.h"
+
+using jxnum::ClampToInt32;
 
 namespace {
-
-int32_t ClampToInt32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
-int32_t ClampToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 // Whole numbers of seconds or milliseconds from a double: NaN gives 0 and values beyond 2^62
 // saturate, so a huge float never wraps into a negative count.
@@ -71,59 +56,6 @@ QString FormatQ(const char* format, ...) {
   return QString::fromLatin1(buf, n);
 }
 
-// Rewrites a wide scanf format with the Windows conventions (%s, %c and %[ read wide text,
-// %S, %C, %hs and %hc narrow; %I64, %I32 and %I size prefixes) into the C runtime's ones.
-std::wstring TranslateWideScanFormat(const wchar_t* format) {
-  std::wstring out;
-  for (const wchar_t* p = format; *p;) {
-    if (*p != L'%') {
-      out += *p++;
-      continue;
-    }
-    out += *p++;
-    if (*p == L'%') {
-      out += *p++;
-      continue;
-    }
-    if (*p == L'*') out += *p++;
-    while (*p >= L'0' && *p <= L'9') out += *p++;
-    std::wstring length;
-    if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
-      length = L"ll";
-      p += 3;
-    } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
-      p += 3;
-    } else if (p[0] == L'I') {
-      length = sizeof(void*) == 8 ? L"l" : L"";
-      p += 1;
-    } else {
-      while (*p && std::wcschr(L"hlLjztq", *p)) length += *p++;
-    }
-    const wchar_t conv = *p;
-    if (!conv) break;
-    ++p;
-    const bool text = conv == L's' || conv == L'c' || conv == L'[';
-    if (text) {
-      // Wide unless narrow was asked for with 'h'.
-      out += length == L"h" ? L"" : L"l";
-      out += conv;
-    } else if (conv == L'S' || conv == L'C') {
-      out += length == L"l" || length == L"w" ? L"l" : L"";
-      out += conv == L'S' ? L's' : L'c';
-    } else {
-      out += length;
-      out += conv;
-    }
-    if (conv == L'[') {
-      if (*p == L'^') out += *p++;
-      if (*p == L']') out += *p++;
-      while (*p && *p != L']') out += *p++;
-      if (*p) out += *p++;
-    }
-  }
-  return out;
-}
-
 // Whole seconds split into hours, minutes and seconds.
 struct HMS {
   bool negative;
@@ -143,39 +75,6 @@ HMS SplitWhole(int64_t total) {
 }
 
 }  // namespace
-
-// ---- code pages ----
-
-int AnsiToTString(const char* ansi, TString<wchar_t, 8>& str) {
-  if (!ansi) {
-    str = L"";
-    return 0;
-  }
-  const int size = static_cast<int>(std::strlen(ansi)) + 1;
-  wchar_t* buf = str.SetBuffer(size, nullptr, 0);
-  if (!buf || str.capacity < size) return 0;
-  buf[0] = 0;
-  const int n = jxplatform::MultiByteToWide(jxplatform::AnsiCodePage(), ansi, -1, buf, size);
-  if (n <= 0) {
-    buf[0] = 0;
-    str.length = 0;
-    return 0;
-  }
-  str.length = static_cast<int32_t>(std::wcslen(buf));
-  return str.length;
-}
-
-int AnsiToWide(const char* ansi, wchar_t* out, int32_t size) {
-  if (!ansi || !out || size <= 0) return 0;
-  const int n = jxplatform::MultiByteToWide(jxplatform::AnsiCodePage(), ansi, -1, out, size);
-  return n > 0 ? n - 1 : 0;
-}
-
-int WideToAnsi(const wchar_t* wide, char* out, int32_t size) {
-  if (!wide || !out || size <= 0) return 0;
-  const int n = jxplatform::WideToMultiByte(jxplatform::AnsiCodePage(), wide, -1, out, size);
-  return n > 0 ? n - 1 : 0;
-}
 
 // ---- buffer formatting ----
 
@@ -197,11 +96,10 @@ int AppendFormatA(char* buf, int32_t size, const char* format, ...) {
 
 int ScanFormatW(const wchar_t* text, const wchar_t* format, ...) {
   if (!text || !format) return 0;
-  const std::wstring fmt = TranslateWideScanFormat(format);
   jxplatform::CLocaleScope cLocale;
   va_list args;
   va_start(args, format);
-  const int n = std::vswscanf(text, fmt.c_str(), args);
+  const int n = jxplatform::ScanWideV(text, format, args);
   va_end(args);
   return n;
 }
@@ -326,79 +224,4 @@ QString MSToMPStr(int32_t milliseconds, bool showFractions) {
 
 QString rgb2HexStr(const QColor& color) {
   return FormatQ("#%02x%02x%02x", color.red(), color.green(), color.blue());
-}
-
-double RoundDecimals(double value, int16_t decimals) {
-  const double p = std::pow(10.0, decimals);
-  const double b = value >= 0 ? 1e-7 : -1e-7;
-  return std::floor((value + 5.0 / std::pow(10.0, decimals + 1)) * p + b) / p;
-}
-
-int32_t RoundToInt(double value) { return ClampToInt32(value < 0 ? value - 0.5 : value + 0.5); }
-
-// ---- sizes ----
-
-namespace {
-int32_t ScaleAligned(int64_t num, int64_t mul, int64_t den, int32_t align) {
-  if (den == 0) return 0;
-  int64_t v = num * mul / den;
-  if (align != 0 && v % align != 0) v += align - v % align;
-  return ClampToInt32(v);
-}
-}  // namespace
-
-int32_t GetScaledHeight(int32_t srcWidth, int32_t srcHeight, int32_t newWidth, int32_t align) {
-  return ScaleAligned(newWidth, srcHeight, srcWidth, align);
-}
-
-int32_t GetScaledWidth(int32_t srcWidth, int32_t srcHeight, int32_t newHeight, int32_t align) {
-  return ScaleAligned(newHeight, srcWidth, srcHeight, align);
-}
-
-void ResampleInFrame(int32_t& width, int32_t& height, int32_t frameWidth, int32_t frameHeight,
-                     bool keepSmall) {
-  if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
-  if (keepSmall && width < frameWidth && height < frameHeight) return;
-  const float r = static_cast<float>(height) / static_cast<float>(width);
-  if (r > static_cast<float>(frameHeight) / static_cast<float>(frameWidth)) {
-    height = frameHeight;
-    width = RoundToInt(static_cast<float>(frameHeight) / r);
-  } else {
-    width = frameWidth;
-    height = RoundToInt(static_cast<float>(frameWidth) * r);
-  }
-}
-
-void ResampleIncFrame(int32_t& width, int32_t& height, int32_t frameWidth, int32_t frameHeight,
-                      bool keepSmall) {
-  if (keepSmall && width < frameWidth && height < frameHeight) return;
-  if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
-  const float r = static_cast<float>(height) / static_cast<float>(width);
-  if (r > static_cast<float>(frameHeight) / static_cast<float>(frameWidth)) {
-    width = frameWidth;
-    height = RoundToInt(static_cast<float>(frameWidth) * r);
-  } else {
-    height = frameHeight;
-    width = RoundToInt(static_cast<float>(frameHeight) / r);
-  }
-}
-
-int32_t CalcAutoBitrateK(int32_t width, int32_t height, bool reduced) {
-  const int64_t pixels = static_cast<int64_t>(width) * height;
-  if (width <= 0 || height <= 0 || pixels <= 0) return 0;
-  const float p = static_cast<float>(pixels);
-  const float bitrate = 20480.0f * std::pow(10.0f, std::log(p / 8294400.0f) / std::log(24.0f));
-  const int32_t k = ClampToInt32(static_cast<double>(bitrate));
-  return reduced ? ClampToInt32(static_cast<double>(k) * 0.6) : k;
-}
-
-float GetQTScale() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1.0f;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return 1.0f;
-  const int logical = screen->geometry().width();
-  if (logical <= 0) return 1.0f;
-  // The system's screen width is in device pixels; Qt's geometry is in its own pixels.
-  const float device = static_cast<float>(qRound(logical * screen->devicePixelRatio()));
-  return device / static_cast<float>(logical);
 }

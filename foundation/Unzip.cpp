@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -13,6 +12,7 @@
 
 #include "CodePage.h"
 #include "QFileLayer.h"
+#include "ReplaceFile.h"
 
 namespace {
 
@@ -80,17 +80,16 @@ bool Merge(const QString& staged, const QString& dest) {
       if (!Merge(e.filePath(), d)) return false;
       continue;
     }
-    // rename() replaces an existing file in one step.
-    if (std::rename(QFile::encodeName(e.filePath()).constData(),
-                    QFile::encodeName(d).constData()) != 0)
-      return false;
+    // An existing file is replaced in one step.
+    if (!jxplatform::ReplaceFile(e.filePath(), d)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes) {
+bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes,
+                          uint64_t maxEntries) {
   const QString archive = WidePathToQString(zipPath);
   const QString target = WidePathToQString(folder);
   if (archive.isEmpty() || target.isEmpty()) return false;
@@ -119,8 +118,10 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
                                   QFileDevice::ExeOther);
 
   uint64_t total = 0;
+  uint64_t entries = 0;
   int unpacked = 0;
   for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+    if (++entries > maxEntries) return false;  // counted as read: the stored count may lie
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info)) return false;
     QString relative;
@@ -143,8 +144,8 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
   zip.close();
 
   if (!QFileInfo::exists(dest) && !QFileInfo(dest).isSymLink()) {
-    if (std::rename(QFile::encodeName(root).constData(), QFile::encodeName(dest).constData()) ==
-        0) {
+    // A move that never replaces: a folder that appeared meanwhile is merged into below.
+    if (QDir().rename(root, dest)) {
       staging->setAutoRemove(false);
       return true;
     }

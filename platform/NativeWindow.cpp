@@ -2,10 +2,28 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace jxplatform {
+
+namespace {
+
+bool IsX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+QMutex gStyleMutex;
+QHash<WId, uint32_t> gForeignStyles[2];
+const char* const kStyleProperty[2] = {"_jx_window_style", "_jx_window_style_ex"};
+
+uint32_t ReadStyle(HWND window, int which) {
+  if (QWidget* w = FindWindowWidget(window)) return w->property(kStyleProperty[which]).toUInt();
+  return gForeignStyles[which].value(window.id, 0);
+}
+
+}  // namespace
 
 HWND WindowHandle(QWidget* widget) {
   if (!widget) return HWND();
@@ -43,7 +61,7 @@ void SetTransientParent(QWidget* widget, HWND parent) {
   }
   // A foreign window exists only under a real windowing system; the wrapper dies
   // with the widget.
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (!IsX11()) return;
   if (QWindow* foreign = QWindow::fromWinId(parent.id)) {
     static_cast<QObject*>(foreign)->setParent(top);
     child->setTransientParent(foreign);
@@ -62,6 +80,31 @@ bool ActivateNativeWindow(HWND window) {
   w->raise();
   w->activateWindow();
   return true;
+}
+
+bool ModifyWindowStyle(HWND window, WindowStyleKind kind, uint32_t remove, uint32_t add) {
+  if (!window) return false;
+  const int which = kind == WindowStyleKind::Style ? 0 : 1;
+  QMutexLocker lock(&gStyleMutex);
+  const uint32_t old = ReadStyle(window, which);
+  const uint32_t style = (old & ~remove) | add;
+  if (style == old) return false;
+  if (QWidget* w = FindWindowWidget(window))
+    w->setProperty(kStyleProperty[which], QVariant::fromValue(style));
+  else
+    gForeignStyles[which].insert(window.id, style);
+  return true;
+}
+
+uint32_t WindowStyle(HWND window, WindowStyleKind kind) {
+  QMutexLocker lock(&gStyleMutex);
+  return ReadStyle(window, kind == WindowStyleKind::Style ? 0 : 1);
+}
+
+bool StartSystemMove(QWidget* window) {
+  if (!window || !window->isWindow() || !IsX11()) return false;
+  QWindow* w = window->windowHandle();
+  return w && w->startSystemMove();
 }
 
 }  // namespace jxplatform

@@ -5,6 +5,7 @@
 // enabled and activated; a window of another process can only be a transient parent.
 #include <QtGui/qwindowdefs.h>
 #include <cstddef>
+#include <cstdint>
 
 #include "jxcore_export.h"
 
@@ -44,5 +45,20 @@ JXCORE_EXPORT HWND ActiveNativeWindow();
 
 // Raises and activates a window of this process; false for a foreign or null handle.
 JXCORE_EXPORT bool ActivateNativeWindow(HWND window);
+
+// The style bits a window would carry on the system the library's interface comes from. They
+// have no effect here; each window keeps a record of them, on its widget when it is a window
+// of this process (so the record goes with the window), else in a table keyed by the handle.
+enum class WindowStyleKind { Style, ExStyle };
+
+// new = (old & ~remove) | add; false when that changes nothing or the handle is null.
+bool ModifyWindowStyle(HWND window, WindowStyleKind kind, uint32_t remove, uint32_t add);
+// The recorded bits (0 for a window never changed).
+uint32_t WindowStyle(HWND window, WindowStyleKind kind);
+
+// Hands a drag that began with a mouse press on the window to the windowing system, which is
+// what moves a frameless window under a window manager. False where the system cannot take
+// it: the caller then moves the window itself as the mouse moves.
+bool StartSystemMove(QWidget* window);
 
 }  // namespace jxplatform

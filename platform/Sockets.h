@@ -54,11 +54,4 @@ JXCORE_EXPORT SockResult Receive(SocketHandle socket, char* buffer, size_t size,
 // Text of the last socket error of this thread.
 JXCORE_EXPORT std::string SocketErrorText();
 
-// Seconds since 1970 of a calendar date and time in UTC (month 1-12); -1 when out of range or
-// the day does not exist in that month.
-JXCORE_EXPORT int64_t UtcToTime(int year, int month, int day, int hour, int minute, int second);
-
-// Seconds since 1970 now, UTC.
-JXCORE_EXPORT int64_t CurrentTime();
-
 }  // namespace jxplatform

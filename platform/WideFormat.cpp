@@ -225,4 +225,62 @@ bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args) {
   return ok;
 }
 
+std::wstring TranslateWideScanFormat(const wchar_t* format) {
+  if (!format) return std::wstring();
+  std::wstring out;
+  for (const wchar_t* p = format; *p;) {
+    if (*p != L'%') {
+      out += *p++;
+      continue;
+    }
+    out += *p++;
+    if (*p == L'%') {
+      out += *p++;
+      continue;
+    }
+    if (*p == L'*') out += *p++;
+    while (*p >= L'0' && *p <= L'9') out += *p++;
+    std::wstring length;
+    if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+      length = L"ll";
+      p += 3;
+    } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
+      p += 3;
+    } else if (p[0] == L'I') {
+      length = sizeof(void*) == 8 ? L"l" : L"";
+      p += 1;
+    } else {
+      while (*p && std::wcschr(L"hlLjztq", *p)) length += *p++;
+    }
+    const wchar_t conv = *p;
+    if (!conv) break;
+    ++p;
+    const bool text = conv == L's' || conv == L'c' || conv == L'[';
+    if (text) {
+      // Wide unless narrow was asked for with 'h'.
+      out += length == L"h" ? L"" : L"l";
+      out += conv;
+    } else if (conv == L'S' || conv == L'C') {
+      out += length == L"l" || length == L"w" ? L"l" : L"";
+      out += conv == L'S' ? L's' : L'c';
+    } else {
+      out += length;
+      out += conv;
+    }
+    if (conv == L'[') {
+      if (*p == L'^') out += *p++;
+      if (*p == L']') out += *p++;
+      while (*p && *p != L']') out += *p++;
+      if (*p) out += *p++;
+    }
+  }
+  return out;
+}
+
+int ScanWideV(const wchar_t* text, const wchar_t* format, va_list args) {
+  if (!text || !format) return 0;
+  const std::wstring translated = TranslateWideScanFormat(format);
+  return std::vswscanf(text, translated.c_str(), args);
+}
+
 }  // namespace jxplatform

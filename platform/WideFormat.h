@@ -1,5 +1,6 @@
 #pragma once
-// printf-style formatting with the Windows conventions that the library's formats are written in.
+// printf- and scanf-style formats with the Windows conventions that the library's formats are
+// written in.
 //
 // In a wide format: %s and %c take wide arguments, %S, %hs, %hc and %C take narrow ones, %ls,
 // %lc, %ws and %wc are wide; %I64d/%I64u/%I64x/%I64X take 64-bit integers, %I32 32-bit ones and a
@@ -28,5 +29,12 @@ JXCORE_EXPORT int FormatNarrowV(char* out, size_t count, const char* format, va_
 
 // The same into a std::wstring of any length; returns false when the format fails.
 JXCORE_EXPORT bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args);
+
+// The scanf twin: in a wide format %s, %c and %[ read wide text, %S, %C, %hs and %hc narrow
+// text; %I64 reads 64-bit integers, %I32 32-bit ones and a bare %I pointer-sized ones.
+std::wstring TranslateWideScanFormat(const wchar_t* format);
+
+// vswscanf with such a format; the number of fields read (0 for a null text or format).
+int ScanWideV(const wchar_t* text, const wchar_t* format, va_list args);
 
 }  // namespace jxplatform

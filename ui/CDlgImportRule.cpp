@@ -66,7 +66,9 @@ void CDlgImportRule::on_btApply_clicked() {
 }
 
 void CDlgImportRule::on_btDefault_clicked() {
+  // The record itself is reset at once: it keeps the defaults even without Apply.
   m_Edit = DefaultImportRuleOption;
+  if (m_pRule) *m_pRule = m_Edit;
   LoadRule();
 }
 

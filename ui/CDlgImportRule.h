@@ -1,6 +1,6 @@
 #pragma once
-// Edits a picture-import rule. The dialog works on a copy of the record and writes it
-// back only on Apply; Default resets the copy.
+// Edits a picture-import rule. The controls are written back to the record only on Apply;
+// Default resets the record itself at once (it stays reset when the dialog is then closed).
 #include <memory>
 
 #include "ImportRule.h"

@@ -7,6 +7,7 @@
 
 #include "CJXCore.h"
 #include "CMultiLanguage.h"
+#include "MsgBox.h"
 #include "TList.h"
 #include "private/CoreDialogEntries.h"
 #include "private/UiCore.h"
@@ -63,8 +64,12 @@ bool CDlgLangList::ApplySelection() {
   if (items.isEmpty()) return false;
   // Column 0 of the selected row names the language (and its file).
   QTableWidgetItem* first = ui->tableWidgetLang->item(items.first()->row(), 0);
-  const std::wstring name = (first ? first->text() : items.first()->text()).toStdWString();
-  gMultiLanguage.SelectLanguage(name.c_str());
+  const QString name = first ? first->text() : items.first()->text();
+  if (!gMultiLanguage.SelectLanguage(name.toStdWString().c_str())) {
+    // The language stays as it was; the user picks another one or closes the dialog.
+    ShowMsgError(jxui::Tr("Fail to load language file"), name);
+    return false;
+  }
   return true;
 }
 

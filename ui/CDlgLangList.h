@@ -20,7 +20,8 @@ class JXCORE_EXPORT CDlgLangList : public ZWDialog {
   ~CDlgLangList() override;
 
   void SetLinkText(const wchar_t* text);
-  // Selects the language of the selected row; false when no row is selected.
+  // Selects the language of the selected row; false when no row is selected, or when the
+  // language's file cannot be loaded (a message box tells the user; the language stays).
   bool ApplySelection();
   int RowCount() const;
 

@@ -1,5 +1,6 @@
 #include "QDlgDateRangeSelect.h"
 
+#include <QVBoxLayout>
 #include <utility>
 
 #include "private/UiCore.h"
@@ -8,7 +9,11 @@
 QDlgDateRangeSelect::QDlgDateRangeSelect(QWidget* parent)
     : ZWDialog(parent), ui(new Ui::QDlgDateRangeSelect) {
   ui->setupUi(this);
-  KeepFormBelowTitleBar();
+  // The form grows with the window, and the window never gets smaller than the two calendars
+  // need for a month of six week rows below their weekday header.
+  auto* outer = new QVBoxLayout;
+  outer->addWidget(ui->layoutWidget);
+  ZWDialog::setLayout(outer);
   ui->labelStart->setText(jxui::Tr("Start Date"));
   ui->checkBoxEndDate->setText(jxui::Tr("End Date"));
 }

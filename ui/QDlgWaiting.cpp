@@ -67,10 +67,10 @@ void QDlgWaiting::keyPressEvent(QKeyEvent* event) {
 }
 
 void QDlgWaiting::reject() {
-  // Escape and Close land here: they cancel like the Cancel button.
-  const bool wasVisible = isVisible();
+  // Escape and Close land here: they cancel like the Cancel button. The flag is set before
+  // the dialog ends, so that a host reading it in finished() sees the cancel.
+  if (isVisible()) m_bCancelled = true;
   QDialog::reject();
-  if (wasVisible) m_bCancelled = true;
 }
 
 void QDlgWaiting::on_Finish() {
@@ -82,6 +82,6 @@ void QDlgWaiting::on_Finish() {
 void QDlgWaiting::on_setMsg(QString text) { ui->labelMsg->setText(text); }
 
 void QDlgWaiting::on_btCancel_clicked() {
+  m_bCancelled = true;  // before finished() is emitted
   QDialog::reject();
-  m_bCancelled = true;
 }

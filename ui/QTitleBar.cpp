@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
-#include <QWindow>
 
+#include "NativeWindow.h"
 #include "private/UiCore.h"
 
 QTitleBar::QTitleBar(QWidget* parent) : QWidget(parent) {
@@ -178,13 +178,9 @@ void QTitleBar::mousePressEvent(QMouseEvent* event) {
   if (!maximised) {
     m_isPressed = true;
     m_startMovePos = event->globalPos();
-    // Under a window manager the system move is the one that works; elsewhere move().
-    QWidget* p = parentWidget();
-    if (event->button() == Qt::LeftButton && p && p->isWindow()) {
-      QWindow* w = p->windowHandle();
-      if (w && QGuiApplication::platformName() == QLatin1String("xcb") && w->startSystemMove())
-        m_isPressed = false;
-    }
+    // Where the windowing system moves the window, it does; elsewhere mouseMoveEvent does.
+    if (event->button() == Qt::LeftButton && jxplatform::StartSystemMove(parentWidget()))
+      m_isPressed = false;
   }
   QWidget::mousePressEvent(event);
 }

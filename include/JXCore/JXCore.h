@@ -33,13 +33,19 @@
 #include "CLocale.h"
 #include "Console.h"
 #include "Shell.h"
+#include "AnsiText.h"
 #include "TextFormat.h"
+#include "Rounding.h"
+#include "PictureSizes.h"
 #include "TimeHelpers.h"
 #include "URLVisit.h"
 #include "Unzip.h"
 #include "CLogFile.h"
 #include "PictureLoaders.h"
-#include "ShellHelpers.h"
+#include "FileManager.h"
+#include "KnownFolders.h"
+#include "ShellThumbnails.h"
+#include "WindowStyles.h"
 
 // Application core: core object, languages, language codes, skins, file-type lists, folders
 #include "ScreenDpi.h"
@@ -56,6 +62,7 @@
 // Frameless windows, dialogs and message boxes
 #include "NativeWindow.h"
 #include "QTitleBar.h"
+#include "ScreenScale.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
 #include "MsgBox.h"
@@ -70,6 +77,19 @@
 #include "ImportRule.h"
 #include "CDlgImportRule.h"
 
+// Widget helpers and widgets
+#include "WidgetHelpers.h"
+#include "QIconPushButton.h"
+#include "QDClickLabel.h"
+#include "QPlayerTimeEdit.h"
+#include "QItemListForm.h"
+#include "QTabPage.h"
+
+// Pictures: drawing handle and geometry, the picture library
+#include "DeviceContext.h"
+#include "CImageBase.h"
+#include "CVXImage.h"
+
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
 #include "CHttpDownload.h"
@@ -77,7 +97,6 @@
 #include "QueryServerRequest.h"
 
 // BitTorrent downloads: console output, the engine, its status views and Qt adapters
-#include "Terminal.h"
 #include "ConsoleText.h"
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"

@@ -57,17 +57,8 @@ class JXCORE_EXPORT CHttpDownload {
   // The transfer rate of the last body transfer, for example "1.50M/S".
   const wchar_t* GetRateText();
 
-  // Why the last download failed (plain text; empty after a success).
+  // Why the last download failed: one line of plain text in UTF-8; empty after a success.
   const std::string& GetErrorText() const { return m_strError; }
-
-  // Splits an "http://host/path" URL: host and the path as sent (percent-encoded unless it
-  // already holds a "%"). False with a reason for anything else.
-  static bool SplitUrl(const std::string& url, std::string* host, std::string* path,
-                       std::string* error);
-  // Resolves a Location value against the current URL (RFC 3986). False with a reason when
-  // the result is not a plain-HTTP URL this client can follow.
-  static bool ResolveRedirect(const std::string& current, const std::string& location,
-                              std::string* next, std::string* error);
 
   // ---- state that owners may read, and set before a download ----
   void* m_pOwner = nullptr;
@@ -104,19 +95,21 @@ class JXCORE_EXPORT CHttpDownload {
   static constexpr int kDefaultAttempts = 5;
   static constexpr int kAttemptPauseMs = 500;  // pause before a repeated request
   static constexpr int kMaxRedirects = 10;
-  static constexpr int kMaxHeader = 10240;
 
  private:
   enum class Answer { Whole, Partial, Failed };
+  enum class BodyEnd { Complete, Stopped, Interrupted, Unwritable };
   Answer SendRequest(int64_t rangeFrom, const std::string& authHost);
+  std::string BuildRequest(const std::string& path, int64_t rangeFrom,
+                           const std::string& authHost) const;
   bool ParseResponseHeader(const std::string& header, int64_t rangeFrom, std::string* location);
   int DownloadFileImpl(const char* url, const QString& target);
+  // Receives the accepted answer's body into the temporary file; offset: bytes already there.
+  BodyEnd ReceiveToFile(Answer answer, int64_t offset, std::string* error);
   int Fail(const std::string& why);
   void Event(int event, int64_t value);
   bool StopRaised() const { return m_pStop->load(std::memory_order_relaxed); }
   bool PauseBeforeAttempt();
-  int WaitMs() const;
-  int Waits() const;
   void StartDownload(const char* url);
   void MarkTick(bool start);  // reads the tick counter into m_nTick (and m_nStartTick)
 
@@ -126,8 +119,3 @@ class JXCORE_EXPORT CHttpDownload {
   uint64_t m_nTickCounter = 0;  // the millisecond counter behind m_nStartTick and m_nTick
   uint32_t m_nTickBase = 0;     // platform tick count at its last advance
 };
-
-// Parses an HTTP date of the forms "Sun, 06 Nov 1994 08:49:37 GMT" and
-// "Sunday, 06-Nov-94 08:49:37 GMT" into seconds since 1970 UTC. False (and *time untouched)
-// for anything else, including the form without a comma.
-JXCORE_EXPORT bool ParseHttpDate(const char* text, int64_t* time);

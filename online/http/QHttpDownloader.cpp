@@ -6,12 +6,24 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
-#include "private/HttpPlainText.h"
-#include "private/HttpReplaceFile.h"
+#include "ReplaceFile.h"
+#include "private/HttpResponse.h"
+#include "private/HttpTempFile.h"
+
+namespace {
+
+// The total of a "bytes */total" Content-Range (a 416's), or -1.
+int64_t RangeTotal(QNetworkReply* reply) {
+  int64_t first = 0, last = 0, total = -1;
+  const bool ok = jxhttp::ParseContentRange(
+      reply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
+  return ok && first < 0 ? total : -1;
+}
+
+}  // namespace
 
 QHttpDownloader::QHttpDownloader(QObject* parent)
     : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {}
@@ -45,11 +57,13 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   if (m_File.isOpen()) m_File.close();
 
   m_strError.clear();
+  ++m_nTransfers;
   m_bRunning = true;
   m_bSuccess = false;
   m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
+  m_nPartLength = -1;
   m_nReceived = m_nTotal = 0;
 
   m_Url = QUrl(url);
@@ -98,23 +112,21 @@ bool QHttpDownloader::acceptAnswer() {
     m_nDone = 0;
     m_bAccepted = true;
   } else if (status == 206) {
-    static const QRegularExpression range(QStringLiteral("^bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)$"));
-    const auto m = range.match(QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed());
     // "bytes=N-" asks for everything from N: the part must start there and run to the end,
     // and a Content-Length must be the length of that part.
+    int64_t first = 0, last = 0, total = -1;
+    const bool ranged = jxhttp::ParseContentRange(
+        m_pReply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
     bool lengthKnown = false;
     const qint64 length =
         m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
-    const qint64 first = m.captured(1).toLongLong(), last = m.captured(2).toLongLong();
-    m_bAccepted = m.hasMatch() && first == m_nDone && last >= first &&
-                  (!lengthKnown || length == last - first + 1) &&
-                  (m.captured(3) == QLatin1String("*") || m.captured(3).toLongLong() == last + 1);
+    m_bAccepted = ranged && first == m_nDone && (!lengthKnown || length == last - first + 1) &&
+                  (total < 0 || total == last + 1);
+    m_nPartLength = last - first + 1;
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
-  } else if (status == 416 && m_nDone > 0 &&
-             QString::fromLatin1(m_pReply->rawHeader("Content-Range")).trimmed() ==
-                 QStringLiteral("bytes */%1").arg(m_nDone)) {
+  } else if (status == 416 && m_nDone > 0 && RangeTotal(m_pReply) == m_nDone) {
     // The partial file already holds the whole file: nothing more to fetch.
     m_bRangeComplete = true;
     return false;
@@ -129,8 +141,10 @@ bool QHttpDownloader::acceptAnswer() {
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    const QIODevice::OpenMode mode = m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                 : (QIODevice::WriteOnly | QIODevice::Truncate);
+    // Unbuffered: a write that fails says so at once, not at a close that nobody checks.
+    const QIODevice::OpenMode mode =
+        QIODevice::Unbuffered | (m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
+                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
     if (!m_File.isOpen() && !m_File.open(mode)) {
       m_bAccepted = false;
       m_strRefusal =
@@ -160,10 +174,10 @@ void QHttpDownloader::onReadyRead() {
   }
   const QByteArray data = m_pReply->readAll();
   if (data.isEmpty()) return;
-  if (m_File.write(data) != data.size()) {
+  QString why;
+  if (!jxhttp::WriteAll(&m_File, data.constData(), data.size(), &why)) {
     m_bAccepted = false;
-    m_strRefusal =
-        QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+    m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
     return;
   }
@@ -213,14 +227,20 @@ void QHttpDownloader::onFinished() {
   } else if (!m_bAccepted) {
     failure = QStringLiteral("QHttpDownloader: answer without a status");
   } else {
-    // The body must be as long as the server announced.
+    // The body must be as long as the server announced: its Content-Length, or for a part
+    // without one, the range it names.
     bool known = false;
-    const qint64 expected =
-        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    qint64 expected = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known && m_nPartLength >= 0) {
+      expected = m_nPartLength;
+      known = true;
+    }
     if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
-      failure = QStringLiteral("QHttpDownloader: answer shorter than announced (%1 of %2 bytes)")
-                    .arg(m_nWritten)
-                    .arg(expected);
+      failure =
+          QStringLiteral("QHttpDownloader: answer %1 than announced (%2 of %3 bytes)")
+              .arg(m_nWritten < expected ? QStringLiteral("shorter") : QStringLiteral("longer"))
+              .arg(m_nWritten)
+              .arg(expected);
     } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
       failure = QStringLiteral("QHttpDownloader: Fail to write download file");
     } else {
@@ -240,7 +260,7 @@ QString QHttpDownloader::renameToTarget() {
   QString target = m_strTmpFile;
   target.truncate(target.lastIndexOf(QStringLiteral("_tmp")));
   const bool renamed = m_bReplace
-                           ? jxhttp::ReplaceFile(m_strTmpFile, target)
+                           ? jxplatform::ReplaceFile(m_strTmpFile, target)
                            : (!QFileInfo::exists(target) && QFile::rename(m_strTmpFile, target));
   return renamed ? QString() : QStringLiteral("QHttpDownloader: Fail to rename file ") + target;
 }
@@ -305,8 +325,15 @@ void QHttpDownloader::Restart() {
 
 void QHttpDownloader::StopDownload() {
   if (QThread::currentThread() != thread()) {
-    // The reply lives on the downloader's thread: stop it there.
-    QMetaObject::invokeMethod(this, "stopOnOwnThread", Qt::QueuedConnection);
+    // The reply lives on the downloader's thread: stop it there, but only the transfer that
+    // was the latest when the stop was sent, never one started after it.
+    const quint64 transfer = m_nTransfers.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, transfer] {
+          if (transfer == m_nTransfers.load()) stopOnOwnThread();
+        },
+        Qt::QueuedConnection);
     return;
   }
   stopOnOwnThread();

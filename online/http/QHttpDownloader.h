@@ -62,7 +62,7 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   void onError(QNetworkReply::NetworkError code);
 
  private:
-  Q_INVOKABLE void stopOnOwnThread();
+  void stopOnOwnThread();
   void releaseReply();
   bool acceptAnswer();  // checks the status once per request; false after a refusal
   void reportFailure(const QString& text);
@@ -76,6 +76,7 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   QFile m_File;
   bool m_bRunning = false;
   std::atomic<bool> m_bSuccess{false};
+  std::atomic<quint64> m_nTransfers{0};  // transfers started; a stop names the one it meant
   qint64 m_nReceived = 0;
   qint64 m_nTotal = 0;
   qint64 m_nDone = 0;
@@ -89,4 +90,5 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   bool m_bRangeComplete = false;  // a 416 confirmed that the partial file is the whole file
   QString m_strRefusal;           // why the answer was refused
   qint64 m_nWritten = 0;          // body bytes written by this request
+  qint64 m_nPartLength = -1;      // bytes of the accepted part's Content-Range
 };

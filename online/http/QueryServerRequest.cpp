@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "private/HttpPlainText.h"
+#include "private/HttpResponse.h"
 
 QString QueryServerRequest(const QString& address, int timeLimitMs, QString* errorText) {
   QNetworkAccessManager manager;
@@ -40,21 +40,22 @@ QString QueryServerRequest(const QString& address, int timeLimitMs, QString* err
   if (timeLimitMs > 0) timer.start(timeLimitMs);
   if (!reply->isFinished()) loop.exec();
 
+  // The status and the reply's error come first: an error page cut at the cap is still an
+  // error, while a success cut at the cap is still a success.
   QString failure;
-  if (timedOut && !reply->isFinished()) {
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->error() != QNetworkReply::NoError) {
+    failure = reply->errorString();
+  } else if (status != 0 && (status < 200 || status > 299)) {
+    failure = QStringLiteral("Server answered %1 %2")
+                  .arg(status)
+                  .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+  } else if (timedOut && !reply->isFinished()) {
     failure = QStringLiteral("No complete answer from %1 within %2 ms")
                   .arg(QUrl(address).host())
                   .arg(timeLimitMs);
-  } else if (reply->error() != QNetworkReply::NoError && !tooLong) {
-    failure = reply->errorString();
   } else if (!tooLong) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && (status < 200 || status > 299))
-      failure = QStringLiteral("Server answered %1 %2")
-                    .arg(status)
-                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    else
-      answer += reply->read(kQueryAnswerLimit + 1 - answer.size());
+    answer += reply->read(kQueryAnswerLimit + 1 - answer.size());
   }
   reply->disconnect(&loop);
   if (!reply->isFinished()) reply->abort();

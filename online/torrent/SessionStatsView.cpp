@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "ConsoleText.h"
-#include "Terminal.h"
+#include "Console.h"
 
 using jxconsole::AddSuffix;
 using jxconsole::ColorText;

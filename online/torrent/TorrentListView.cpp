@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "ConsoleText.h"
-#include "Terminal.h"
+#include "Console.h"
 
 using jxconsole::AddSuffix;
 using jxconsole::ColorText;

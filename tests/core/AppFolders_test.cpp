@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "AppFolders.h"
 #include "CJXCore.h"
@@ -188,11 +189,22 @@ TEST_F(AppFoldersTest, TemporaryNames) {
                                  QStringLiteral("_[0-9A-F]{8}_") + tid +
                                  QStringLiteral("_\\.jpg$"));
   EXPECT_TRUE(shape.match(first).hasMatch()) << first.toStdString();
-  EXPECT_TRUE(QFileInfo(first).isFile());  // created, so nobody else gets the name
+  // A name only: nothing is left behind, and a copy to it works.
+  EXPECT_FALSE(QFileInfo::exists(first));
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("source.jpg"));
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("picture");
+  }
+  EXPECT_TRUE(QFile::copy(source, first));
+  QFile::remove(first);
 
   const QString named = Q(GetGFTempFileName(L"png", L"base"));
   EXPECT_EQ(named, temp + QStringLiteral("_base_") + tid + QStringLiteral("_.png"));
-  // The same base again: the existing file is left alone and another name is made.
+  EXPECT_FALSE(QFileInfo::exists(named));
+  // A name that is taken (a file, or a link to nowhere) gets a suffix; the file is left alone.
   {
     QFile f(named);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -200,14 +212,41 @@ TEST_F(AppFoldersTest, TemporaryNames) {
   }
   const QString second = Q(GetGFTempFileName(L"png", L"base"));
   EXPECT_EQ(second, temp + QStringLiteral("_base-1_") + tid + QStringLiteral("_.png"));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), second));
+  EXPECT_EQ(Q(GetGFTempFileName(L"png", L"base")),
+            temp + QStringLiteral("_base-2_") + tid + QStringLiteral("_.png"));
   QFile kept(named);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+  QFile::remove(named);
+  QFile::remove(second);
 
   EXPECT_EQ(Q(GetGFTempFileName(nullptr, L"noext")),
             temp + QStringLiteral("_noext_") + tid + QStringLiteral("_"));
   EXPECT_EQ(Q(GetGFTempFileName(L"", L"empty")),
             temp + QStringLiteral("_empty_") + tid + QStringLiteral("_"));
+}
+
+// A base too long for the path limit is shortened so that the thread id, the extension and a
+// collision suffix always stay whole: each name is a new one.
+TEST_F(AppFoldersTest, TemporaryNamesOfLongBasesStayUnique) {
+  const QString tid = QString::number(jxplatform::CurrentThreadId(), 16).toUpper();
+  const std::wstring base(250, L'b');
+  QStringList made;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QString name = Q(GetGFTempFileName(L"png", base.c_str()));
+    EXPECT_LE(name.size(), JX_MAX_PATH - 1);
+    EXPECT_TRUE(name.endsWith(QStringLiteral("_") + tid + QStringLiteral("_.png")))
+        << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_FALSE(made.contains(name));
+    if (i > 0) EXPECT_TRUE(name.contains(QStringLiteral("b-%1_").arg(i))) << name.toStdString();
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    made << name;
+  }
+  for (const QString& name : made) QFile::remove(name);
 }
 
 }  // namespace

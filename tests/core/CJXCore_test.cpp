@@ -69,10 +69,18 @@ TEST(JXCore, IdentityFromTheKeyPath) {
 TEST(JXCore, PictureCaches) {
   CJXCore core(gJXCore);
   // Icons: a missing one is null once, then the cached null icon.
-  EXPECT_EQ(core.GetIcon(":/res/SVG/Missing.svg"), nullptr);
-  QIcon* again = core.GetIcon(":/res/SVG/Missing.svg");
-  ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(again->isNull());
+  // A missing icon gives null once, then the cached null icon, whatever its kind.
+  for (const char* missing :
+       {":/res/SVG/Missing.svg", ":/res/Icon/Missing.png", "/nonexistent/Missing.png"}) {
+    SCOPED_TRACE(missing);
+    EXPECT_EQ(core.GetIcon(missing), nullptr);
+    QIcon* again = core.GetIcon(missing);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isNull());
+  }
+  QIcon* png = core.GetIcon(":/res/Icon/Cfg128.png");
+  ASSERT_NE(png, nullptr);
+  EXPECT_FALSE(png->isNull());
   QIcon* ok = core.GetIcon(":/res/SVG/OK.svg");
   ASSERT_NE(ok, nullptr);
   EXPECT_FALSE(ok->isNull());

@@ -85,9 +85,8 @@ TEST_F(LangLibTest, TranslationPairs) {
   const QString text = QStringLiteral(
                            "Open\r\n;\r\n"  // ";" marks a pair as not translated
                            "Save\r\nSpeichern\r\n"
-                           "\r\n"                           // blank line between pairs
-                           "Close\r\n\r\n"                  // blank translation: no entry
-                           "Video\r\nFilm\r\n"              // ...and no shift afterwards
+                           "\r\n"  // blank line between pairs
+                           "Video\r\nFilm\r\n"
                            "save\r\nzweites Speichern\r\n"  // the first pair for a source wins
                            ";Comment source\r\nKommentar\r\n"
                            "Smile\r\n") +
@@ -102,16 +101,9 @@ TEST_F(LangLibTest, TranslationPairs) {
   };
   const std::wstring grin = W(kGrin);
   const Case cases[] = {
-      {L"Save", L"Speichern"},
-      {L"SAVE", L"Speichern"},
-      {L"save", L"Speichern"},
-      {L"Open", nullptr},
-      {L"Close", nullptr},
-      {L"Video", L"Film"},
-      {L";Comment source", L"Kommentar"},
-      {L"Smile", grin.c_str()},
-      {L"Lonely", nullptr},
-      {L"Film", nullptr},
+      {L"Save", L"Speichern"},  {L"SAVE", L"Speichern"}, {L"save", L"Speichern"},
+      {L"Open", nullptr},       {L"Video", L"Film"},     {L";Comment source", L"Kommentar"},
+      {L"Smile", grin.c_str()}, {L"Lonely", nullptr},    {L"Film", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Q(c.source).toStdString());
@@ -127,25 +119,55 @@ TEST_F(LangLibTest, TranslationPairs) {
   EXPECT_EQ(lib.GetTranslationCount(), 4);
   // The non-BMP character is one wide character here.
   EXPECT_EQ(std::wcslen(lib.Translate(L"Smile", false)), 1u);
+}
 
-  // Line ends written twice over in text mode ("\r\r\n") still pair every line; "\n" and
-  // "\r\n" runs keep their blank translation lines.
-  ASSERT_TRUE(
-      WriteUtf16(Path("Doubled.txt"), QStringLiteral("Save\r\r\nSpeichern\r\r\nOpen\r\r\n\r\r\n"
-                                                     "Close\n\nVideo\nFilm\n")));
-  ASSERT_TRUE(lib.LoadLangFile(W(Path("Doubled.txt")).c_str()));
-  EXPECT_STREQ(lib.Translate(L"Save", false), L"Speichern");
-  EXPECT_EQ(lib.Translate(L"Open", false), nullptr);
-  EXPECT_EQ(lib.Translate(L"Close", false), nullptr);
-  EXPECT_STREQ(lib.Translate(L"Video", false), L"Film");
-
-  // Old Mac line ends ("\r" alone): a blank translation line is kept there too.
-  ASSERT_TRUE(
-      WriteUtf16(Path("MacEnds.txt"), QStringLiteral("Save\rSpeichern\rClose\r\rVideo\rFilm\r")));
-  ASSERT_TRUE(lib.LoadLangFile(W(Path("MacEnds.txt")).c_str()));
-  EXPECT_STREQ(lib.Translate(L"Save", false), L"Speichern");
-  EXPECT_EQ(lib.Translate(L"Close", false), nullptr);
-  EXPECT_STREQ(lib.Translate(L"Video", false), L"Film");
+// Any run of line ends (CR, LF, NUL) is one break, so blank lines never take a place in the
+// pairing: double-spaced files and files with blank lines between their pairs read as written.
+TEST_F(LangLibTest, LineEndRunsAreOneBreak) {
+  struct Case {
+    const char* name;
+    QString text;
+    const wchar_t* source;
+    const wchar_t* expected;  // null: no entry
+  };
+  const QString nul(QChar(0));
+  const Case cases[] = {
+      {"blank line inside a pair", QStringLiteral("Save\r\n\r\nSpeichern"), L"Save", L"Speichern"},
+      {"double-spaced", QStringLiteral("Open\r\n\r\nOeffnen\r\n\r\nSave\r\n\r\nSpeichern\r\n\r\n"),
+       L"Save", L"Speichern"},
+      {"a blank line does not hold a translation's place",
+       QStringLiteral("Close\r\n\r\nVideo\r\nFilm\r\n"), L"Close", L"Video"},
+      {"...so the line after it is a lone source", QStringLiteral("Close\r\n\r\nVideo\r\nFilm\r\n"),
+       L"Film", nullptr},
+      {"a break at the start gives one empty first line",
+       QStringLiteral("\r\n\r\nSave\r\nSpeichern\r\n"), L"Save", L"Speichern"},
+      {"line ends written twice in text mode", QStringLiteral("Save\r\r\nSpeichern\r\r\n"), L"Save",
+       L"Speichern"},
+      {"LF only", QStringLiteral("Open\n\nSave\nSpeichern\n"), L"Open", L"Save"},
+      {"CR only", QStringLiteral("Save\rSpeichern\r\rVideo\rFilm\r"), L"Video", L"Film"},
+      {"NUL ends a line", QStringLiteral("Save") + nul + QStringLiteral("Speichern") + nul, L"Save",
+       L"Speichern"},
+      {"NUL in a run of line ends",
+       QStringLiteral("Save\r\n") + nul + QStringLiteral("\r\nSpeichern"), L"Save", L"Speichern"},
+  };
+  CLangLib lib;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteUtf16(Path("Case.txt"), c.text));
+    ASSERT_TRUE(lib.LoadLangFile(W(Path("Case.txt")).c_str()));
+    const wchar_t* tr = lib.Translate(c.source, false);
+    if (c.expected) {
+      ASSERT_NE(tr, nullptr);
+      EXPECT_STREQ(tr, c.expected);
+    } else {
+      EXPECT_EQ(tr, nullptr);
+    }
+  }
+  // The lines themselves: no blank line inside, one empty line first after a leading break.
+  ASSERT_TRUE(WriteUtf16(Path("Lines.txt"), QStringLiteral("\r\na\r\n\r\nb\n\nc") + nul + nul));
+  std::vector<std::wstring> lines;
+  ASSERT_TRUE(CLangLib::ReadUtf16Lines(W(Path(QStringLiteral("Lines.txt"))).c_str(), lines));
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"a", L"b", L"c"}));
 }
 
 TEST_F(LangLibTest, RefusedFilesKeepTheCurrentTable) {

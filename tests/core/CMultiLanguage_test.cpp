@@ -12,7 +12,6 @@
 #include "CCfg.h"
 #include "CMultiLanguage.h"
 #include "CoreTestUtil.h"
-#include "SystemLanguage.h"
 #include "TestSupport.h"
 
 using jxcoretest::WriteUtf16;
@@ -172,6 +171,23 @@ TEST_F(StartUpTest, ChoiceReachesTheNextProcess) {
   EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("Auto"));
 }
 
+// "Auto" is always a valid choice: when the language it resolves to is listed but has no file,
+// the choice is still stored and the texts fall back to English.
+TEST_F(StartUpTest, AutoIsStoredWhenTheResolvedFileIsMissing) {
+  auto out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QStringLiteral("Chinese")});
+  ASSERT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
+  QFile::remove(host.Language(QStringLiteral("German.txt")));
+  out = host.Run(QStringLiteral("de_DE.UTF-8"), {QStringLiteral("select"), QStringLiteral("auto")});
+  EXPECT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
+  EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("auto"));
+  EXPECT_EQ(out[QStringLiteral("effective")], QStringLiteral("German"));
+  EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
+  EXPECT_EQ(out[QStringLiteral("count")], QStringLiteral("0"));
+  out = host.Run(QStringLiteral("zh_CN.UTF-8"));
+  EXPECT_EQ(out[QStringLiteral("configured")], QStringLiteral("auto"));
+  EXPECT_EQ(out[QStringLiteral("effective")], QStringLiteral("Chinese"));
+}
+
 TEST_F(StartUpTest, RefusedChoicesKeepThePreviousLanguage) {
   auto out = host.Run(QStringLiteral("C"), {QStringLiteral("select"), QStringLiteral("German")});
   ASSERT_EQ(out[QStringLiteral("select")], QStringLiteral("ok"));
@@ -234,28 +250,6 @@ TEST_F(StartUpTest, BrokenFileAtStartUpStaysEnglish) {
   const auto out = host.Run(QStringLiteral("de_DE.UTF-8"));
   EXPECT_EQ(out[QStringLiteral("Video")], QStringLiteral("Video"));
   EXPECT_EQ(out[QStringLiteral("count")], QStringLiteral("0"));
-}
-
-TEST(SystemLanguage, LocaleNamesToLangIds) {
-  struct Case {
-    const char* locale;
-    uint16_t id;
-  };
-  const Case cases[] = {
-      {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809},
-      {"zh_CN.UTF-8", 0x0804}, {"zh_TW.UTF-8", 0x0404},
-      {"de_DE.UTF-8", 0x0407}, {"ja_JP.UTF-8", 0x0411},
-      {"de_AT@euro", 0x0C07},  {"fr", 0x040C},
-      {"pt_BR", 0x0416},       {"de_XX.UTF-8", 0x0407},
-      {"C", 0x0409},           {"POSIX", 0x0409},
-      {"C.UTF-8", 0x0409},     {"", 0x0409},
-      {"xx_YY", 0x0409},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.locale);
-    EXPECT_EQ(jxplatform::LangIDFromLocaleName(c.locale), c.id);
-  }
-  EXPECT_EQ(jxplatform::LangIDFromLocaleName(nullptr), 0x0409);
 }
 
 TEST(MultiLanguage, NamesAndComparisons) {

@@ -1,5 +1,5 @@
-// The compiled-in resources: every name the library and its dialogs use opens, every url() of
-// the style sheets resolves, the SVG pictures are SVG Tiny with a size and a view box, and the
+// The compiled-in resources: every name the library, its dialogs and hosts use opens, every url()
+// of the style sheets resolves, the SVG pictures are SVG Tiny with a size and a view box, and the
 // PNG icons have the size their names give. (The resources live in the library: the first test
 // uses the core object, which also keeps the library linked.)
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMovie>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -18,7 +19,9 @@
 
 namespace {
 
-const char* const kUsedNames[] = {
+// Every picture, style sheet and list that the library or a host names; the tree holds these
+// and nothing else.
+const char* const kNames[] = {
     ":/res/SVG/Play.svg",
     ":/res/SVG/Add.svg",
     ":/res/SVG/Back.svg",
@@ -78,10 +81,60 @@ const char* const kUsedNames[] = {
     ":/res/Splash/VX.png",
     ":/res/JXMod.json",
     ":/res/UpdateLeft.png",
+    ":/res/SVG/MediaPlayer/Play.svg",
+    ":/res/SVG/MediaPlayer/Pause.svg",
+    ":/res/SVG/MediaPlayer/Stop.svg",
+    ":/res/SVG/MediaPlayer/Previous.svg",
+    ":/res/SVG/MediaPlayer/Next.svg",
+    ":/res/SVG/MediaPlayer/Volume.svg",
+    ":/res/SVG/MediaPlayer/Mute.svg",
+    ":/res/Icon/Folder32.png",
+    ":/res/Icon/FolderOpen32.png",
+    ":/res/GUI/Open.png",
+    ":/res/GUI/Save.png",
+    ":/res/GUI/SaveAs.png",
+    ":/res/GUI/Print.png",
+    ":/res/GUI/Undo.png",
+    ":/res/GUI/Redo.png",
+    ":/res/GUI/ZoomIn.png",
+    ":/res/GUI/ZoomOut.png",
+    ":/res/GUI/ZoomFit.png",
+    ":/res/GUI/ZoomOriginal.png",
+    ":/res/GUI/FlipHorizontal.png",
+    ":/res/GUI/FlipVertical.png",
+    ":/res/GUI/RotateLeft.png",
+    ":/res/GUI/RotateRight.png",
+    ":/res/GUI/Line.png",
+    ":/res/GUI/Arrow.png",
+    ":/res/GUI/Rectangle.png",
+    ":/res/GUI/Ellipse.png",
+    ":/res/GUI/Polygon.png",
+    ":/res/GUI/Pen.png",
+    ":/res/GUI/Text.png",
+    ":/res/GUI/Eraser.png",
+    ":/res/GUI/BackgroundFore.png",
+    ":/res/GUI/BackgroundBack.png",
+    ":/res/Format/NoFiles.png",
+    ":/res/Format/Picture.png",
+    ":/res/Format/PDF.png",
+    ":/res/Format/Document.png",
+    ":/res/Format/DVD.png",
+    ":/res/Format/Disc.png",
+    ":/res/Format/Word.png",
+    ":/res/Format/Sound.png",
+    ":/res/Format/Video.png",
+    ":/res/Color/Yellow.svg",
+    ":/res/Color/Blue.svg",
+    ":/res/Color/Gold.svg",
+    ":/res/Color/Gray.svg",
+    ":/res/Color/Red.svg",
+    ":/res/Color/Green.svg",
+    ":/res/Loading.gif",
+    ":/res/LoadImageList.png",
 };
 
-TEST(Resources, EveryUsedNameLoads) {
-  for (const char* name : kUsedNames) {
+TEST(Resources, EveryNameLoads) {
+  for (const char* name : kNames) {
     SCOPED_TRACE(name);
     const QString path = QString::fromLatin1(name);
     QFile file(path);
@@ -92,8 +145,24 @@ TEST(Resources, EveryUsedNameLoads) {
       EXPECT_FALSE(QImage(path).isNull());  // through the SVG image-format plug-in
     } else if (path.endsWith(QLatin1String(".png"))) {
       EXPECT_NE(gJXCore.GetImage(name), nullptr);  // the core's own cache
+    } else if (path.endsWith(QLatin1String(".gif"))) {
+      QMovie movie(path);
+      EXPECT_TRUE(movie.isValid());
+      EXPECT_GT(movie.frameCount(), 1);  // an animation
     }
   }
+}
+
+TEST(Resources, TheTreeHoldsTheListAndNothingElse) {
+  QStringList listed;
+  for (const char* name : kNames) listed << QString::fromLatin1(name);
+  QStringList found;
+  for (QDirIterator it(QStringLiteral(":/res"), QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();)
+    found << it.next();
+  listed.sort();
+  found.sort();
+  EXPECT_EQ(found, listed);
 }
 
 TEST(Resources, StyleSheetUrlsResolve) {
@@ -150,8 +219,10 @@ TEST(Resources, PngSizesFollowTheirNames) {
     const auto m = sized.match(path);
     if (m.hasMatch())
       size = m.captured(1).toInt();
-    else if (path.contains(QLatin1String("/128/")))
+    else if (path.contains(QLatin1String("/128/")) || path.contains(QLatin1String("/Format/")))
       size = 128;
+    else if (path.contains(QLatin1String("/GUI/")))
+      size = 32;  // the editors' tool pictures
     if (size > 0) EXPECT_EQ(image.size(), QSize(size, size));
   }
 }

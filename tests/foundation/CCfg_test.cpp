@@ -193,6 +193,21 @@ TEST_F(CCfgTest, TypedRoundTripsAsStoredBytes) {
   EXPECT_EQ(cfg.GetInt(L"Typed", L"Int", 31), 31);
 }
 
+// What a host writes with plain literals compiles and reaches the 64-bit values: a literal is
+// an int or an unsigned, which converts to either 64-bit overload equally well.
+TEST_F(CCfgTest, SixtyFourBitCallsTakePlainLiterals) {
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"Missing", 0), 0);
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"Missing", -1), -1);
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"Missing", 7u), 7);
+  ASSERT_TRUE(cfg.SetInt64(L"Literal", L"K", 0));
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"K", 5), 0);
+  ASSERT_TRUE(cfg.SetInt64(L"Literal", L"K", 3000000000u));
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"K", 0), 3000000000LL);
+  ASSERT_TRUE(cfg.SetInt64(L"Literal", L"K", -2));
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"K", 0L), -2);
+  EXPECT_EQ(cfg.GetInt64(L"Literal", L"K", 0LL), -2);
+}
+
 TEST_F(CCfgTest, SeesAnotherWriterAtOnce) {
   ASSERT_TRUE(cfg.SetInt(L"Fresh", L"Value", 1));
   ASSERT_EQ(cfg.GetInt(L"Fresh", L"Value", 0), 1);

@@ -97,6 +97,35 @@ TEST(CImageFile, PagesAndWindow) {
   EXPECT_EQ(store.ResetWindow(), 6000);
 }
 
+// A page offset so far from the window that offset - window start overflows is refused: the
+// page reads as zeros and nothing is written.
+TEST(CImageFile, PageOffsetsThatOverflowAreRefused) {
+  QByteArray data(6000, 'p');
+  CImageFile store;
+  ASSERT_TRUE(store.OpenMemory(data.size(), data.data(), false));
+  struct Case {
+    int64_t windowStart;
+    int64_t pageOffset;
+  };
+  const Case cases[] = {
+      {100, INT64_MIN},
+      {1, INT64_MIN},
+      {-100, INT64_MAX},
+  };
+  char page[4096];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageOffset);
+    store.ResetWindow();
+    store.MoveWindow(c.windowStart);
+    std::memset(page, 'x', sizeof page);
+    EXPECT_FALSE(store.ReadPage(c.pageOffset, page));
+    EXPECT_EQ(page[0], 0);
+    EXPECT_EQ(page[4095], 0);
+    EXPECT_FALSE(store.WritePage(c.pageOffset, page));
+  }
+  EXPECT_EQ(data, QByteArray(6000, 'p'));
+}
+
 TEST(CImageFile, FileModeOpenCreateReopenForWrite) {
   const QString path = TempFile("store.bin");
   WriteBytes(path, "0123456789");

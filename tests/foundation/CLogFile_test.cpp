@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -180,6 +181,52 @@ TEST(CLogFile, EightThreadsWriteWholeLines) {
     const int t = m.captured(1).toInt();
     EXPECT_EQ(m.captured(2).toInt(), next[t]++);  // each thread's lines in its own order
   }
+}
+
+// gLogFile is shared by the whole process: timers started and stopped on several threads, and
+// CloseLog beside them, never lose a timer of another thread or touch a freed one.
+TEST(CLogFile, TimersFromFourThreads) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("timers.log");
+  CLogFile<wchar_t> log;
+  ASSERT_TRUE(log.OpenLog(W(path).c_str()));
+  constexpr int kThreads = 4, kTimers = 2000;
+  std::vector<std::thread> threads;
+  std::atomic<int> lost{0};
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&log, &lost, t] {
+      for (int i = 0; i < kTimers; ++i) {
+        const int32_t number = t * kTimers + i;
+        log.StartTimer(number);
+        if (i % 3 == 0) log.StartTimer(number + 1);  // a second timer of the same thread
+        if (!log.StopTimer(number, L"%d\r\n")) ++lost;
+      }
+    });
+  for (auto& th : threads) th.join();
+  log.CloseLog();
+  EXPECT_EQ(lost.load(), 0);
+  const QStringList lines = DecodeUtf16Le(ReadAll(path).mid(2)).split("\r\n");
+  EXPECT_EQ(lines.size(), kThreads * kTimers + 1);
+
+  // Forgetting every timer while the threads run.
+  CLogFile<wchar_t> ring;
+  std::atomic<bool> stop{false};
+  std::thread closer([&ring, &stop] {
+    while (!stop.load()) ring.CloseLog();
+  });
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&ring, t] {
+      for (int i = 0; i < kTimers; ++i) {
+        ring.StartTimer(t * kTimers + i);
+        ring.StopTimer(t * kTimers + i, nullptr);
+      }
+    });
+  for (auto& th : threads) th.join();
+  stop = true;
+  closer.join();
+  ring.CloseLog();
+  EXPECT_FALSE(ring.StopTimer(0, nullptr));
 }
 
 TEST(CLogFile, ConsoleModeWritesUtf8ToStandardOutput) {

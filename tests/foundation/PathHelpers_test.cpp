@@ -153,6 +153,7 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
   Touch(outside + "/x.txt");
   ASSERT_TRUE(QFile::link(outside, root + "/sub/link-out"));
   ASSERT_TRUE(QFile::link(root, root + "/sub/loop"));
+  ASSERT_TRUE(QFile::link(root + "/b.txt", root + "/sub/link-file"));
 
   {  // one file: the callback once
     Seen s;
@@ -170,17 +171,30 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
     EXPECT_EQ(s.calls[0].first, root + "/A.TXT");
     EXPECT_EQ(s.calls[1].first, root + "/b.txt");
   }
-  {  // recursive with folders reported; links are entries, never entered
+  {  // recursive with folders reported; a link to a folder is a folder that is never entered,
+     // a link to a file is a file of the target's size
     Seen s;
     s.skip = "/deep";
     const int32_t n = EnumFolderFiles(W(root).c_str(), Record, &s, true, nullptr, true, nullptr);
     QStringList paths;
     for (auto& c : s.calls) paths << c.first.mid(root.size());
     EXPECT_EQ(paths, (QStringList{"/A.TXT", "/b.txt", "/c.jpg", "/sub", "/sub/d.txt", "/sub/deep",
-                                  "/sub/link-out", "/sub/loop"}));
-    EXPECT_EQ(n, 6);  // files and links whose callback returned 0
-    for (auto& c : s.calls)
-      if (c.first.endsWith("/sub")) EXPECT_EQ(c.second, -1);
+                                  "/sub/link-file", "/sub/link-out", "/sub/loop"}));
+    EXPECT_EQ(n, 5);  // the files whose callback returned 0
+    for (auto& c : s.calls) {
+      const QString name = c.first.mid(root.size());
+      if (name == "/sub" || name == "/sub/link-out" || name == "/sub/loop")
+        EXPECT_EQ(c.second, -1) << qPrintable(name);
+      if (name == "/sub/link-file") EXPECT_EQ(c.second, 5);
+    }
+  }
+  {  // folders not reported: the linked ones are not reported either, and still not entered
+    Seen s;
+    EXPECT_EQ(EnumFolderFiles(W(root + "/sub").c_str(), Record, &s, true, nullptr, false, nullptr),
+              3);
+    QStringList paths;
+    for (auto& c : s.calls) paths << c.first.mid(root.size());
+    EXPECT_EQ(paths, (QStringList{"/sub/d.txt", "/sub/deep/e.txt", "/sub/link-file"}));
   }
   {  // a stop in a nested folder ends the outer scans too
     Seen s;
@@ -206,7 +220,7 @@ TEST(PathHelpers, EnumFolderFilesCountsMatchesAndNeverFollowsLinks) {
     ASSERT_EQ(s.calls.size(), 1u);
     EXPECT_EQ(s.calls[0].first, root + "/sub/link-out/x.txt");
   }
-  EXPECT_EQ(EnumFolderFiles(W(root).c_str(), nullptr, nullptr, true, nullptr, false, nullptr), 7);
+  EXPECT_EQ(EnumFolderFiles(W(root).c_str(), nullptr, nullptr, true, nullptr, false, nullptr), 6);
   EXPECT_EQ(EnumFolderFiles(L"", Record, nullptr, true, nullptr, false, nullptr), 0);
   EXPECT_EQ(
       EnumFolderFiles(W(root + "/none").c_str(), Record, nullptr, true, nullptr, false, nullptr),
@@ -236,14 +250,18 @@ TEST(PathHelpers, GetFolderFirstFileAndListings) {
   ASSERT_TRUE(FolderFindFirst(W(root).c_str(), rec));
   QStringList names;
   std::vector<uint32_t> attribs;
+  std::vector<uint64_t> sizes;
   do {
     names << QString::fromWCharArray(rec.szName);
     attribs.push_back(rec.nAttrib);
+    sizes.push_back(rec.nSize);
   } while (FolderFindNext(rec));
   EXPECT_TRUE(FolderFindClose(rec));
   EXPECT_EQ(names, (QStringList{"a.exe", "b.ZIP", "c.zip", "folder", "folder-link"}));
   EXPECT_EQ(attribs[3] & FFA_FOLDER, FFA_FOLDER);
-  EXPECT_EQ(attribs[4] & FFA_FOLDER, 0u);  // a link is never a folder of the listing
+  // A link to a folder is listed as the folder it names.
+  EXPECT_EQ(attribs[4], attribs[3]);
+  EXPECT_EQ(sizes[4], sizes[3]);
   EXPECT_FALSE(FolderFindFirst(W(root + "/*.none").c_str(), rec));
   EXPECT_FALSE(FolderFindFirst(L"", rec));
 }

@@ -121,6 +121,19 @@ TEST(TMapBasics, InsertUniqueWithAndWithoutValue) {
   EXPECT_EQ(CheckTree(icons), "");
 }
 
+// A literal 0 is the null pointer (no value given), also where the values are 64-bit numbers
+// that an int converts to.
+TEST(TMapBasics, LiteralZeroIsNoValue) {
+  TMap<int32_t, int64_t> ticks;
+  auto first = ticks.InsertUnique(7, int64_t{100});
+  EXPECT_EQ(ticks.InsertUnique(7, 0), first);  // no value: the existing element
+  EXPECT_EQ(first->value, 100);
+  auto added = ticks.Insert(8, 0);
+  EXPECT_EQ(added->value, 0);
+  EXPECT_EQ(ticks.Insert(9, NULL)->value, 0);
+  EXPECT_EQ(ticks.count, 3);
+}
+
 TEST(TMapBasics, EraseEdgesAndEnd) {
   TMap<int32_t, int> m;
   m.Erase(m.end());  // nothing to do, no crash

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <clocale>
 #include <cstring>
 #include <string>
 
+#include "CommaLocale.h"
 #include "TestSupport.h"
 #include "TextFormat.h"
 
@@ -24,28 +22,6 @@ std::wstring Seconds(float s, bool whole, wchar_t sep = L':') {
   SecondsToText(s, buf, 64, whole, sep);
   return buf;
 }
-
-// Switches the numeric locale to one with a decimal comma: an installed one, else one built
-// with localedef into the test's own folder.
-struct CommaLocale {
-  std::string saved;
-  bool active = false;
-  CommaLocale() {
-    saved = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-      if (std::setlocale(LC_NUMERIC, name)) {
-        active = true;
-        return;
-      }
-    if (!jxtest::HaveProgram("localedef")) return;
-    const QString dir = jxtest::IsolatedRoot() + "/locales";
-    QDir().mkpath(dir);
-    jxtest::RunProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"});
-    qputenv("LOCPATH", dir.toLocal8Bit());
-    active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-  }
-  ~CommaLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
-};
 
 }  // namespace
 
@@ -166,7 +142,7 @@ TEST(TextFormat, TimeTextsParse) {
 
 // Numbers in texts are written and read with a decimal point whatever the user's locale says.
 TEST(TextFormat, NumbersUseTheCLocale) {
-  CommaLocale comma;
+  jxtest::CommaLocale comma;
   if (!comma.active) GTEST_SKIP() << "no locale with a decimal comma could be made";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 2.5);
@@ -226,95 +202,7 @@ TEST(TextFormat, BufferFormatting) {
   EXPECT_STREQ(set, L"abc");
 }
 
-TEST(TextFormat, Rounding) {
-  struct Case {
-    double value;
-    int16_t decimals;
-    double expected;
-  };
-  const Case cases[] = {{-1.25, 1, -1.3}, {1.25, 1, 1.3}, {2.675, 2, 2.68},
-                        {0.0, 2, 0.0},    {1.5, 0, 2.0},  {-2.5, 0, -3.0}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundDecimals(c.value, c.decimals), c.expected);
-  EXPECT_EQ(RoundToInt(2.5), 3);
-  EXPECT_EQ(RoundToInt(-2.5), -3);
-  EXPECT_EQ(RoundToInt(2.49), 2);
-  EXPECT_EQ(RoundToInt(1e12), INT32_MAX);
+TEST(TextFormat, ColourTexts) {
   EXPECT_EQ(rgb2HexStr(QColor(1, 35, 171)), QString("#0123ab"));
   EXPECT_EQ(rgb2HexStr(QColor(255, 255, 255)), QString("#ffffff"));
-}
-
-TEST(TextFormat, ScaledSizes) {
-  EXPECT_EQ(GetScaledHeight(1920, 1080, 1280, 16), 720);
-  EXPECT_EQ(GetScaledHeight(1920, 1080, 1000, 0), 562);
-  EXPECT_EQ(GetScaledHeight(1920, 1080, 1000, 16), 576);
-  EXPECT_EQ(GetScaledHeight(0, 1080, 1000, 16), 0);
-  EXPECT_EQ(GetScaledWidth(1920, 1080, 720, 0), 1280);
-  EXPECT_EQ(GetScaledWidth(1920, 0, 720, 0), 0);
-  // Large sizes are computed exactly (no 32-bit overflow, no single-precision error).
-  EXPECT_EQ(GetScaledHeight(3, 10000, 300000, 0), 1000000000);
-  EXPECT_EQ(GetScaledHeight(7, 49, 31, 0), 217);  // 216.99998 in single precision
-  EXPECT_EQ(GetScaledHeight(3, 100000, 300000, 0), INT32_MAX);
-  EXPECT_EQ(GetScaledWidth(100000, 100000, 100000, 2), 100000);
-
-  struct Fit {
-    int32_t w, h, fw, fh;
-    bool keepSmall, cover;
-    int32_t ew, eh;
-  };
-  const Fit fits[] = {
-      {4000, 3000, 800, 800, false, false, 800, 600},
-      {4000, 3000, 800, 800, false, true, 1067, 800},
-      {3000, 4000, 800, 800, false, false, 600, 800},
-      {3000, 4000, 800, 800, false, true, 800, 1067},
-      {400, 300, 800, 800, true, false, 400, 300},
-      {400, 300, 800, 800, false, false, 800, 600},
-      {400, 300, 800, 800, true, true, 400, 300},
-      {0, 300, 800, 800, false, false, 0, 300},  // an empty size is left alone
-      {400, 300, 0, 800, false, true, 400, 300},
-  };
-  for (const auto& f : fits) {
-    int32_t w = f.w, h = f.h;
-    if (f.cover)
-      ResampleIncFrame(w, h, f.fw, f.fh, f.keepSmall);
-    else
-      ResampleInFrame(w, h, f.fw, f.fh, f.keepSmall);
-    EXPECT_EQ(w, f.ew) << f.w << "x" << f.h << " cover " << f.cover;
-    EXPECT_EQ(h, f.eh) << f.w << "x" << f.h << " cover " << f.cover;
-  }
-}
-
-TEST(TextFormat, AutoBitrate) {
-  EXPECT_EQ(CalcAutoBitrateK(3840, 2160, false), 20480);
-  EXPECT_EQ(CalcAutoBitrateK(3840, 2160, true), 12288);
-  EXPECT_NEAR(CalcAutoBitrateK(1920, 1080, false), 7500, 10);
-  EXPECT_NEAR(CalcAutoBitrateK(1280, 720, false), 4170, 10);
-  EXPECT_EQ(CalcAutoBitrateK(0, 1080, false), 0);
-  EXPECT_EQ(CalcAutoBitrateK(-5, 1080, true), 0);
-  EXPECT_GT(CalcAutoBitrateK(100000, 100000, false), 0);  // product beyond 32 bits
-}
-
-TEST(TextFormat, AnsiConversions) {
-  // The test process runs with the default page (1252 unless the environment says otherwise).
-  wchar_t wide[16] = {};
-  EXPECT_EQ(AnsiToWide("abc", wide, 16), 3);
-  EXPECT_STREQ(wide, L"abc");
-  EXPECT_EQ(AnsiToWide("abc", wide, 3), 0);  // no room for the terminator
-  char ansi[16] = {};
-  EXPECT_EQ(WideToAnsi(L"xyz", ansi, 16), 3);
-  EXPECT_STREQ(ansi, "xyz");
-  EXPECT_EQ(WideToAnsi(L"xyz", ansi, 2), 0);
-  TString<wchar_t, 8> str;
-  EXPECT_EQ(AnsiToTString("hello", str), 5);
-  EXPECT_STREQ(str.c_str(), L"hello");
-  EXPECT_EQ(str.GetLength(), 5);
-  EXPECT_EQ(AnsiToTString(nullptr, str), 0);
-  EXPECT_STREQ(str.c_str(), L"");
-}
-
-TEST(TextFormat, ScaleIsTheScreensDevicePixelRatio) {
-  // Device pixels per Qt pixel: whatever scale the application runs with.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  ASSERT_NE(screen, nullptr);
-  EXPECT_NEAR(GetQTScale(), screen->devicePixelRatio(), 0.01);
-  EXPECT_GT(GetQTScale(), 0.0f);
 }

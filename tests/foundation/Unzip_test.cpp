@@ -173,6 +173,27 @@ TEST_F(Unzip, TotalSizeIsCapped) {
   EXPECT_EQ(QFileInfo(m_dest + "/big.bin").size(), 300000);
 }
 
+// 65,000 empty files cost no bytes: the number of entries has its own cap.
+TEST_F(Unzip, EntryCountIsCapped) {
+  EXPECT_FALSE(
+      UnzipToFolderLimited(W(Archive("good.zip")).c_str(), W(m_dest).c_str(), kUnzipMaxBytes, 3));
+  EXPECT_EQ(Read(m_dest + "/a.txt"), "old a");
+  EXPECT_TRUE(
+      UnzipToFolderLimited(W(Archive("good.zip")).c_str(), W(m_dest).c_str(), kUnzipMaxBytes, 4));
+  EXPECT_EQ(Read(m_dest + "/a.txt"), "new a");
+
+  const QString many = Archive("many.zip");
+  ASSERT_EQ(jxtest::RunProgram("python3", {"-c",
+                                           "import sys, zipfile\n"
+                                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                           "    for i in range(65000): z.writestr('f%d' % i, '')\n",
+                                           many}),
+            0);
+  const QStringList before = Tree(m_work);
+  EXPECT_FALSE(UnzipToFolder(W(many).c_str(), W(m_dest).c_str()));
+  EXPECT_EQ(Tree(m_work), before);
+}
+
 TEST_F(Unzip, EntryNamesUseTheAnsiCodePageUnlessFlaggedUtf8) {
   ASSERT_TRUE(Unpack("utf8.zip", m_dest));
   EXPECT_EQ(Read(m_dest + QString::fromUtf8("/日本.txt")), "utf8");

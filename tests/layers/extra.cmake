@@ -1,14 +1,26 @@
-# The layering is a build fact: a folder sees only the folders below it. Each row builds a
-# one-line source in the context of a layer; the rows that include a header of a folder above
-# (or beside) it must fail to find the header, the others must build.
+# The layering is a build fact: a folder sees only the folders below it, and only the Qt
+# modules it uses. Each row builds a one-line source in the context of a layer; the rows that
+# include a header of a folder above (or beside) it, or of a module it does not link, must fail
+# to find the header, the others must build.
 set(_jx_layer_rows
   "jx_platform:TString.h:fail"
   "jx_foundation:CJXCore.h:fail"
   "jx_core:ZWDialog.h:fail"
   "jx_http:CVXTorrent.h:fail"
   "jx_torrent:QHttpDownloader.h:fail"
+  "jx_foundation:QWidget:fail"
+  "jx_http:QWidget:fail"
+  "jx_image:TString.h:fail"
+  "jx_foundation:CVXImage.h:fail"
   "jx_foundation:Registry.h:build"
-  "jx_ui:TString.h:build")
+  "jx_image:DeviceContext.h:build"
+  "jx_ui:TString.h:build"
+  "jx_propertybrowser:ZWDialog.h:fail"
+  "jx_actionpanel:ZWDialog.h:fail"
+  "jx_propertybrowser:actionpanel.h:fail"
+  "jx_propertybrowser:CQtSkin.h:build"
+  "jx_ui:qtvariantproperty.h:build"
+  "jx_ui:actionpanel.h:build")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)

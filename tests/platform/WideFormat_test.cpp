@@ -33,6 +33,14 @@ std::wstring FmtString(const wchar_t* format, ...) {
   return out;
 }
 
+int Scan(const wchar_t* text, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = jxplatform::ScanWideV(text, format, args);
+  va_end(args);
+  return n;
+}
+
 }  // namespace
 
 TEST(WideFormat, TranslationTable) {
@@ -110,4 +118,36 @@ TEST(WideFormat, StringOfAnyLength) {
   const std::wstring big(100000, L'q');
   EXPECT_EQ(FmtString(L"<%s>", big.c_str()).size(), 100002u);
   EXPECT_EQ(FmtString(L"%s %d", L"x", 5), L"x 5");
+}
+
+TEST(WideFormat, ScanFormatsReadWithTheWindowsConventions) {
+  struct Case {
+    const wchar_t* windows;
+    const wchar_t* runtime;
+  };
+  const Case cases[] = {
+      {L"%s %c %[a-z]", L"%ls %lc %l[a-z]"},
+      {L"%S %C %hs %hc", L"%s %c %s %c"},
+      {L"%ls %lS", L"%ls %ls"},
+      {L"%*s %10s", L"%*ls %10ls"},
+      {L"%I64d %I32d %Id", L"%lld %d %ld"},
+      {L"%d:%d:%f %lf %hd", L"%d:%d:%f %lf %hd"},
+      {L"%[^]]x", L"%l[^]]x"},
+      {L"100%% %n", L"100%% %n"},
+      {L"", L""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(jxplatform::TranslateWideScanFormat(c.windows), std::wstring(c.runtime)) << c.windows;
+
+  wchar_t word[16] = {};
+  char narrow[16] = {};
+  long long big = 0;
+  wchar_t set[16] = {};
+  EXPECT_EQ(Scan(L"hello world 9000000000 ab]c", L"%s %S %I64d %[^]]", word, narrow, &big, set), 4);
+  EXPECT_STREQ(word, L"hello");
+  EXPECT_STREQ(narrow, "world");
+  EXPECT_EQ(big, 9000000000LL);
+  EXPECT_STREQ(set, L"ab");
+  EXPECT_EQ(Scan(nullptr, L"%s", word), 0);
+  EXPECT_EQ(Scan(L"x", nullptr), 0);
 }

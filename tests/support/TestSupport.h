@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers of the test programs.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -27,5 +28,28 @@ int RunSelf(const QString& filter, const QStringList& env, QByteArray* out = nul
 
 // True when the named program can be found on PATH.
 bool HaveProgram(const QString& program);
+
+// Sets an environment variable (null: removes it) while it lives, then restores it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_name(name), m_old(qgetenv(name)) {
+    if (value)
+      qputenv(name, value);
+    else
+      qunsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (m_old.isNull())
+      qunsetenv(m_name);
+    else
+      qputenv(m_name, m_old);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  QByteArray m_old;
+};
 
 }  // namespace jxtest

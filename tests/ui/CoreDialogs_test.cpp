@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -79,26 +80,45 @@ TEST(ImportRule, DefaultsShownAndApplied) {
   EXPECT_TRUE(rule.Reserved2);  // the host's flags are carried along
 }
 
-TEST(ImportRule, EditsACopyUntilApply) {
-  QJX_GF_IMPORT_RULE rule;
-  rule.SmallFileSizeK = 77;
-  rule.IncVideo = false;
-  rule.VideoFiles = L"*.mkv";
+// Edits of the controls reach the record only on Apply; Default resets the record itself, so
+// it keeps the defaults even when the dialog is then closed without Apply.
+TEST(ImportRule, DefaultResetsTheRecordAndEditsWaitForApply) {
+  auto custom = [] {
+    QJX_GF_IMPORT_RULE rule;
+    rule.SmallFileSizeK = 77;
+    rule.IncVideo = false;
+    rule.Reserved2 = false;
+    rule.VideoFiles = L"*.mkv";
+    return rule;
+  };
   for (const std::string how : {"close", "escape"}) {
+    QJX_GF_IMPORT_RULE rule = custom();
     WhenModal([how](QWidget* w) {
-      Click(w, "btDefault");
-      EXPECT_EQ(Child<QLineEdit>(w, "editSmallFileSizeK")->text(), QStringLiteral("200"));
       Child<QCheckBox>(w, "cbSkipSmallFiles")->setChecked(true);
+      Child<QLineEdit>(w, "editSmallFileSizeK")->setText(QStringLiteral("5"));
       if (how == "close") ClickTitleClose(w);
       if (how == "escape") PressEscape(w);
     });
     EXPECT_FALSE(gJXCore.ShowDlgImportRule(&rule, HWND())) << how;
-    EXPECT_EQ(rule.SmallFileSizeK, 77);
-    EXPECT_FALSE(rule.IncVideo);
-    EXPECT_FALSE(rule.SkipSmallFiles);
-    EXPECT_EQ(W(rule.VideoFiles), QStringLiteral("*.mkv"));
+    EXPECT_EQ(rule.SmallFileSizeK, 77) << how;
+    EXPECT_FALSE(rule.SkipSmallFiles) << how;
+
+    WhenModal([how](QWidget* w) {
+      Click(w, "btDefault");
+      EXPECT_EQ(Child<QLineEdit>(w, "editSmallFileSizeK")->text(), QStringLiteral("200"));
+      Child<QCheckBox>(w, "cbSkipSmallFiles")->setChecked(true);  // not applied
+      if (how == "close") ClickTitleClose(w);
+      if (how == "escape") PressEscape(w);
+    });
+    EXPECT_FALSE(gJXCore.ShowDlgImportRule(&rule, HWND())) << how;
+    EXPECT_EQ(rule.SmallFileSizeK, 200) << how;
+    EXPECT_TRUE(rule.IncVideo) << how;
+    EXPECT_TRUE(rule.Reserved2) << how;  // the host's flags are reset too
+    EXPECT_FALSE(rule.SkipSmallFiles) << how;
+    EXPECT_EQ(W(rule.VideoFiles), W(DefaultImportRuleOption.VideoFiles)) << how;
   }
   // Default then Apply commits the defaults.
+  QJX_GF_IMPORT_RULE rule = custom();
   WhenModal([](QWidget* w) {
     Click(w, "btDefault");
     Click(w, "btApply");
@@ -264,6 +284,34 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
   const QString chinese = AboutText();
   EXPECT_TRUE(chinese.contains(QString::fromWCharArray(L"\x6770\x514B\x6258\x6797")))
       << qPrintable(chinese);
+
+  // A file that cannot be loaded (no byte-order mark) is reported, the dialog stays open and
+  // the language stays as it was.
+  {
+    QFile broken(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/Broken.txt"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("Apply\r\nKaputt\r\n");
+  }
+  QString reported;
+  bool stayedOpen = false;
+  WhenModal([&](QWidget* w) {
+    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == QStringLiteral("Broken")) table->selectRow(r);
+    WhenModal(
+        [&](QWidget* box) {
+          if (auto* message = qobject_cast<QMessageBox*>(box)) reported = message->text();
+          box->close();
+        },
+        w);
+    Click(w, "pbtOK");
+    stayedOpen = w->isVisible();
+    ClickTitleClose(w);
+  });
+  EXPECT_FALSE(gJXCore.ShowLangList(L"x", HWND()));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(reported.isEmpty());
+  EXPECT_TRUE(gMultiLanguage.CmpLanguage(L"Chinese", false));
 
   // English, and the title bar's Close returns false and changes nothing.
   WhenModal([](QWidget* w) { Click(w, "pbtEnglish"); });

@@ -153,6 +153,47 @@ TEST(SelectDate, InvalidDatesStartTodayAndCancelKeepsArguments) {
   }
 }
 
+// Every calendar shows a month in six week rows below its weekday header: all seven rows lie
+// inside the view, whatever the font size (the dpi) and whichever date is selected.
+TEST(SelectDate, CalendarsShowSixWeeksAtEveryFontSize) {
+  const QFont original = QApplication::font();
+  auto rowsFit = [](QCalendarWidget* calendar) {
+    auto* view = calendar->findChild<QTableView*>();
+    if (!view) return false;
+    const int last = view->model()->rowCount() - 1;
+    return view->model()->rowCount() == 7 && view->rowViewportPosition(0) == 0 &&
+           view->rowViewportPosition(last) + view->rowHeight(last) <= view->viewport()->height();
+  };
+  for (const qreal scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    QFont font = original;
+    font.setPointSizeF(original.pointSizeF() * scale);
+    QApplication::setFont(font);
+    QDlgDateRangeSelect dlg;
+    QDate start(2026, 12, 15), end(2026, 8, 31);
+    dlg.SelectDate(start, end);
+    dlg.show();
+    ProcessEvents(20);
+    auto* calendarStart = Child<QCalendarWidget>(&dlg, "calendarStart");
+    auto* calendarEnd = Child<QCalendarWidget>(&dlg, "calendarEnd");
+    EXPECT_TRUE(rowsFit(calendarStart));
+    EXPECT_TRUE(rowsFit(calendarEnd));
+    // Both calendars and the buttons stay inside the window.
+    auto* buttons = Child<QDialogButtonBox>(&dlg, "buttonBox");
+    EXPECT_LE(buttons->mapTo(&dlg, QPoint(0, buttons->height())).y(), dlg.height());
+
+    // The size grip makes the calendars larger.
+    const QSize before = calendarEnd->size();
+    dlg.resize(dlg.width() + 100, dlg.height() + 200);
+    ProcessEvents(20);
+    EXPECT_GT(calendarEnd->width(), before.width());
+    EXPECT_GT(calendarEnd->height(), before.height());
+    EXPECT_GT(calendarStart->height(), before.height());
+    EXPECT_TRUE(rowsFit(calendarEnd));
+  }
+  QApplication::setFont(original);
+}
+
 TEST(QDlgFSWatch, ButtonsReachTheSubclass) {
   struct Watch : QDlgFSWatch {
     int removes = 0;

@@ -53,11 +53,16 @@ TEST(QDlgWaiting, MessagesFromAWorker) {
 TEST(QDlgWaiting, EveryWayOfCancelling) {
   for (const std::string how : {"button", "escape", "close"}) {
     QDlgWaiting dlg;
+    // A host reading the flag when the dialog ends already sees the cancel.
+    int seenCancelled = -1;
+    QObject::connect(&dlg, &QDialog::finished,
+                     [&dlg, &seenCancelled](int) { seenCancelled = dlg.m_bCancelled ? 1 : 0; });
     dlg.Show();
     ProcessEvents(20);
     if (how == "button") Click(&dlg, "btCancel");
     if (how == "escape") PressEscape(&dlg);
     if (how == "close") ClickTitleClose(&dlg);
+    EXPECT_EQ(seenCancelled, 1) << how;
     EXPECT_TRUE(dlg.m_bCancelled) << how;
     EXPECT_FALSE(dlg.isVisible()) << how;
     EXPECT_EQ(dlg.result(), QDialog::Rejected);

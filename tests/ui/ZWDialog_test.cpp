@@ -13,7 +13,7 @@
 
 #include "QTitleBar.h"
 #include "CQtSkin.h"
-#include "ShellHelpers.h"
+#include "WindowStyles.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"

@@ -13,7 +13,7 @@
 #include "CQtSkin.h"
 #include "NativeWindow.h"
 #include "QTitleBar.h"
-#include "ShellHelpers.h"
+#include "WindowStyles.h"
 
 namespace jxui {
 

@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "CHttpDownload.h"
+#include "FileTestUtil.h"
 #include "HttpTestServers.h"
 
 namespace {
@@ -141,7 +144,7 @@ TEST_F(CHttpDownloadTest, TransferCutByTheServerResumesInTheSameDownload) {
             0)
       << dl.GetErrorText();
   EXPECT_EQ(httptest::ReadAll(Path("cut.bin")), httptest::Body(200000, 5));
-  const QStringList log = httptest::AccessLogFor(uri, true);
+  const QStringList log = httptest::AccessLogFor(uri, true, 2);
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], uri + " range=[bytes=100000-]");
 }
@@ -153,6 +156,28 @@ TEST_F(CHttpDownloadTest, WholeAnswerToAResumeReplacesThePartialFile) {
       << dl.GetErrorText();
   EXPECT_EQ(httptest::ReadAll(Path("mid.bin")),
             httptest::ReadAll(httptest::WwwFile("norange/mid.bin")));
+}
+
+TEST_F(CHttpDownloadTest, PlantedLinkAsTemporaryFileIsNeverWrittenThrough) {
+  // A link to a file of the user's, and a link to a name that does not exist yet.
+  const QByteArray small = httptest::ReadAll(httptest::WwwFile("files/small.bin"));
+  for (const char* pointsTo : {"victim", "nowhere"}) {
+    SCOPED_TRACE(pointsTo);
+    ASSERT_TRUE(httptest::WriteAll(Path("victim"), "the user's own file"));
+    ASSERT_TRUE(QFile::link(Path(pointsTo), Path("linked.bin.tmp")));
+    CHttpDownload dl;
+    Quick(&dl);
+    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/small.bin", PathA("linked.bin").c_str()),
+              0)
+        << dl.GetErrorText();
+    EXPECT_EQ(httptest::ReadAll(Path("victim")), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
+    EXPECT_FALSE(QFileInfo(Path("linked.bin")).isSymLink());
+    EXPECT_EQ(httptest::ReadAll(Path("linked.bin")), small);
+    EXPECT_FALSE(QFileInfo(Path("linked.bin.tmp")).isSymLink());
+    QFile::remove(Path("linked.bin"));
+    QFile::remove(Path("linked.bin.tmp"));
+  }
 }
 
 TEST_F(CHttpDownloadTest, CurrentTargetIsNotFetchedAgain) {
@@ -269,6 +294,22 @@ TEST_F(CHttpDownloadTest, AwkwardButValidAnswersArriveExactly) {
     EXPECT_EQ(QByteArray(buffer.data(), static_cast<int>(length)), c.body);
     EXPECT_EQ(buffer[length], 0);
   }
+}
+
+TEST_F(CHttpDownloadTest, DiskThatFillsUpNamesTheSystemsReason) {
+  // The file-size limit fills the "disk" after 1000 bytes: a short write, then one that fails.
+  ASSERT_TRUE(httptest::WriteAll(Path("full.bin"), "earlier"));
+  CHttpDownload dl;
+  Quick(&dl);
+  dl.m_nAttempts = 1;
+  {
+    jxtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/files/small.bin", PathA("full.bin").c_str()),
+              -1);
+  }
+  EXPECT_NE(dl.GetErrorText().find(std::strerror(EFBIG)), std::string::npos) << dl.GetErrorText();
+  EXPECT_EQ(httptest::ReadAll(Path("full.bin")), QByteArray("earlier"));
 }
 
 TEST_F(CHttpDownloadTest, RangeNotSatisfiableMeansCompleteOnlyWhenTheSizeMatches) {

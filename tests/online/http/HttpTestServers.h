@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <string>
 
 namespace httptest {
@@ -67,13 +69,21 @@ inline QString UniqueQuery(const char* word) {
 
 // The access-log lines nginx wrote for one path (format: uri status range=[..] auth=[..]),
 // or with misbehaving true those of the misbehaving server (uri range=[..]).
-inline QStringList AccessLogFor(const QString& uri, bool misbehaving = false) {
-  QStringList out;
+// The server's log lines for one address. A server writes its line once the answer has gone
+// out, which can be after the client has read the last byte: wait (bounded) until at least
+// `atLeast` lines are there.
+inline QStringList AccessLogFor(const QString& uri, bool misbehaving = false, int atLeast = 1) {
   const QString log = ServerDir() + (misbehaving ? "/misbehave.log" : "/access.log");
-  const QStringList lines = QString::fromLatin1(ReadAll(log)).split('\n');
-  for (const QString& line : lines)
-    if (line.startsWith(uri + ' ')) out << line;
-  return out;
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    QStringList out;
+    const QStringList lines = QString::fromLatin1(ReadAll(log)).split('\n');
+    for (const QString& line : lines)
+      if (line.startsWith(uri + ' ')) out << line;
+    if (out.size() >= atLeast || clock.elapsed() > 10000) return out;
+    QThread::msleep(20);
+  }
 }
 
 }  // namespace httptest

@@ -10,9 +10,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "FileTestUtil.h"
 #include "HttpTestServers.h"
 #include "QHttpDownloader.h"
 
@@ -89,7 +92,7 @@ TEST_F(QHttpDownloaderTest, PauseThenRestartGivesAnIdenticalFile) {
   ASSERT_TRUE(QFileInfo::exists(Path("paused.bin"))) << dl.m_strError.toStdString();
   EXPECT_EQ(httptest::Sha256OfFile(Path("paused.bin")), BigSha());
   EXPECT_GE(pausedAt, size / 2);
-  const QStringList log = httptest::AccessLogFor(uri);
+  const QStringList log = httptest::AccessLogFor(uri, false, 2);
   ASSERT_EQ(log.size(), 2);
   // On loopback the pause may come when every byte is already there: the server then
   // answers 416, which confirms the complete file.
@@ -110,9 +113,23 @@ TEST_F(QHttpDownloaderTest, PausedMidwayResumesWithRange) {
   EXPECT_LT(pausedAt, 200000);
   // Progress after the restart counts from the bytes already there.
   EXPECT_GE(resumedFrom, pausedAt);
-  const QStringList log = httptest::AccessLogFor(uri, true);
+  const QStringList log = httptest::AccessLogFor(uri, true, 2);
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], uri + QString(" range=[bytes=%1-]").arg(pausedAt));
+}
+
+TEST_F(QHttpDownloaderTest, ResumedPartCutShortIsNoFile) {
+  // The resumed part names its range ("bytes N-999/*") but no length, and ends after 100
+  // bytes.
+  ASSERT_TRUE(httptest::WriteAll(Path("star.bin"), "earlier"));
+  QHttpDownloader dl;
+  qint64 pausedAt = 0;
+  PauseAtHalfThenRestart(&dl, "http://127.0.0.2/star-cut", Path("star.bin"), 100, &pausedAt);
+  EXPECT_GE(pausedAt, 100);
+  EXPECT_LE(pausedAt, 400);
+  EXPECT_FALSE(dl.isRunning());
+  EXPECT_TRUE(dl.m_strError.contains("shorter")) << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("star.bin")), QByteArray("earlier"));
 }
 
 TEST_F(QHttpDownloaderTest, RestartAnsweredWholeReplacesThePartialFile) {
@@ -159,6 +176,21 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
       EXPECT_EQ(QFileInfo(Path("kept.bin_tmp")).size(), 0);
     QFile::remove(Path("kept.bin_tmp"));
   }
+}
+
+TEST_F(QHttpDownloaderTest, DiskThatFillsUpNamesTheSystemsReason) {
+  // The file-size limit fills the "disk" after 1000 bytes: a short write, then one that fails.
+  ASSERT_TRUE(httptest::WriteAll(Path("full.bin"), "earlier"));
+  QHttpDownloader dl;
+  bool ok = true;
+  {
+    jxtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    ok = dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("full.bin"), 10000);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(dl.m_strError.contains(std::strerror(EFBIG))) << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("full.bin")), QByteArray("earlier"));
 }
 
 TEST_F(QHttpDownloaderTest, NoReplaceKeepsAnExistingTarget) {
@@ -222,6 +254,18 @@ TEST_F(QHttpDownloaderTest, StopFromAnotherThreadEndsTheWait) {
   EXPECT_FALSE(dl.isRunning());
   EXPECT_FALSE(QFileInfo::exists(Path("stopped.bin_tmp")));
   EXPECT_EQ(httptest::ReadAll(Path("stopped.bin")), QByteArray("earlier"));
+}
+
+TEST_F(QHttpDownloaderTest, StopSentWhileIdleLeavesLaterDownloadsAlone) {
+  QHttpDownloader dl;
+  // Before any transfer, and between two: the stop applies to none of them.
+  std::thread([&] { dl.StopDownload(); }).join();
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/paced", Path("first.bin"), 20000))
+      << dl.m_strError.toStdString();
+  std::thread([&] { dl.StopDownload(); }).join();
+  ASSERT_TRUE(dl.DownloadFile("http://127.0.0.2/paced", Path("second.bin"), 20000))
+      << dl.m_strError.toStdString();
+  EXPECT_EQ(httptest::ReadAll(Path("second.bin")), httptest::Body(200000, 9));
 }
 
 TEST_F(QHttpDownloaderTest, TimeLimitLeavesTheTargetAlone) {

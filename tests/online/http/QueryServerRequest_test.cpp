@@ -30,6 +30,7 @@ TEST_F(QueryServerRequestTest, FailuresGiveAnEmptyAnswerAndAReason) {
   };
   const Case cases[] = {{"http://127.0.0.2/stall-partial", 800},  // part of it, then nothing
                         {"http://127.0.0.2/query-500", 5000},
+                        {"http://127.0.0.2/query-500-big", 5000},  // longer than the cap
                         {"http://127.0.0.1/nothing-here", 5000},
                         {"http://127.0.0.1:9/", 5000},  // nobody listens
                         {"http://127.0.0.2/error-text", 5000}};

@@ -160,6 +160,16 @@ class Handler(socketserver.BaseRequestHandler):
             for pos in range(first, len(b), 10000):
                 send(b[pos:pos + 10000])
                 time.sleep(0.05)
+        elif path == "/star-cut":  # 400 of 1000 bytes, then a wait; a resume gets a part cut short
+            b = body(1000, 11)
+            if not start:  # the first request asks for the range from 0
+                send(header(200, [("Content-Length", str(len(b)))]))
+                for pos in range(0, 400, 100):  # paced, so each piece is reported
+                    time.sleep(0.2)
+                    send(b[pos:pos + 100])
+                hold(sock, 8)
+            else:  # "bytes N-999/*" without a Content-Length, cut after 100 bytes
+                send(header(206, [("Content-Range", "bytes %d-999/*" % start)]) + b[start:start + 100])
         elif path == "/echo-auth":
             b = ("auth:" + fields.get("authorization", "")).encode("latin-1")
             send(header(200, [("Content-Length", str(len(b)))]) + b)
@@ -175,6 +185,9 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/query-big":  # 100 KB of text
             b = b"x" * 100000
             send(header(200, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
+        elif path == "/query-500-big":  # an error page longer than the answer cap
+            b = b"e" * 100000
+            send(header(500, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
         elif path == "/query-500":
             send(header(500, [("Content-Length", "4"), ("Content-Type", "text/plain")]) + b"oops")
         else:

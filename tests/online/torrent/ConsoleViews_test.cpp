@@ -20,7 +20,7 @@
 
 #include "ConsoleText.h"
 #include "SessionStatsView.h"
-#include "Terminal.h"
+#include "Console.h"
 #include "TorrentFixture.h"
 #include "TorrentListView.h"
 
@@ -44,9 +44,9 @@ std::string Visible(const std::string& text) {
 class Capture {
  public:
   explicit Capture(int columns = 200, int rows = 60) : m_Sink(columns, rows) {
-    m_Previous = jxplatform::SetTerminalSink(&m_Sink);
+    m_Previous = jxplatform::SetConsoleSink(&m_Sink);
   }
-  ~Capture() { jxplatform::SetTerminalSink(m_Previous); }
+  ~Capture() { jxplatform::SetConsoleSink(m_Previous); }
   std::string Take() {
     std::string text = Visible(m_Sink.m_Text);
     m_Sink.m_Text.clear();
@@ -54,8 +54,8 @@ class Capture {
   }
 
  private:
-  jxplatform::CaptureTerminalSink m_Sink;
-  jxplatform::TerminalSink* m_Previous;
+  jxplatform::CaptureConsoleSink m_Sink;
+  jxplatform::ConsoleSink* m_Previous;
 };
 
 TEST(ConsoleText, Pieces) {
@@ -94,23 +94,6 @@ TEST(ConsoleText, ControlCharactersAreReplaced) {
   EXPECT_EQ(SafeConsoleText("caf\xc3\xa9"), "caf\xc3\xa9");
   EXPECT_EQ(FitText("\xc3\xa9t\xc3\xa9", 2), "\xc3\xa9t");
   EXPECT_EQ(FitText("ab", 4), "ab  ");
-}
-
-TEST(Terminal, NothingReachesANonTerminal) {
-  struct PlainSink : jxplatform::TerminalSink {
-    bool IsTerminal() override { return false; }
-    bool Size(int*, int*) override { return false; }
-    void Write(const char* d, std::size_t n) override { text.append(d, n); }
-    std::string text;
-  } sink;
-  jxplatform::TerminalSink* previous = jxplatform::SetTerminalSink(&sink);
-  jxplatform::MoveCursor(3, 4);
-  jxplatform::PrintAnsi("\033[31mred\033[K");
-  jxplatform::SetTerminalSink(previous);
-  EXPECT_TRUE(sink.text.empty());
-  Capture capture;
-  jxplatform::MoveCursor(3, 4);
-  EXPECT_EQ(capture.Take(), "^[[5;4H");
 }
 
 std::vector<std::int64_t> Counters() {

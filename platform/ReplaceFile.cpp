@@ -1,0 +1,19 @@
+#include "ReplaceFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+
+namespace jxplatform {
+
+bool ReplaceFile(const QString& source, const QString& target, QString* error) {
+  // rename() replaces the target's directory entry atomically and never resolves a final link.
+  if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) ==
+      0)
+    return true;
+  const int code = errno;
+  if (error) *error = qt_error_string(code);
+  return false;
+}
+
+}  // namespace jxplatform

@@ -1,0 +1,279 @@
+#include "ImageFileIO.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <climits>
+#include <cstring>
+
+#include "CImageBase.h"
+#include "FileSystem.h"
+
+namespace jximage {
+
+namespace {
+
+// The bytes of a file, mapped where the file system allows it, read otherwise.
+class FileBytes {
+ public:
+  bool Open(const QString& path) {
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = m_file.size();
+    if (size <= 0) return false;
+    m_data = m_file.map(0, size);
+    if (m_data) {
+      m_size = size;
+      return true;
+    }
+    m_copy = m_file.readAll();
+    m_data = reinterpret_cast<uchar*>(m_copy.data());
+    m_size = m_copy.size();
+    return m_size > 0;
+  }
+  const uchar* data() const { return m_data; }
+  qint64 size() const { return m_size; }
+
+ private:
+  QFile m_file;
+  uchar* m_data = nullptr;
+  qint64 m_size = 0;
+  QByteArray m_copy;
+};
+
+uint32_t Be16(const uchar* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t Be32(const uchar* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// Walks a JPEG stream's segments to its first scan. Returns the offset after that scan's
+// header, or -1 when the stream ends (or breaks) before; *dpi receives a JFIF density.
+qint64 JpegScanStart(const uchar* d, qint64 n, int* dpi) {
+  if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return -1;
+  qint64 i = 2;
+  while (i < n) {
+    if (d[i] != 0xFF) return -1;
+    while (i < n && d[i] == 0xFF) ++i;  // fill bytes
+    if (i >= n) return -1;
+    const uchar marker = d[i++];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+    if (marker == 0xD9 || i + 2 > n) return -1;
+    const qint64 len = Be16(d + i);
+    if (len < 2 || i + len > n) return -1;
+    if (marker == 0xE0 && len >= 14 && std::memcmp(d + i + 2, "JFIF", 5) == 0) {
+      const uchar units = d[i + 9];
+      const uint32_t x = Be16(d + i + 10);
+      if (units == 1) *dpi = int(x);
+      if (units == 2) *dpi = qRound(x * 2.54);
+    }
+    if (marker == 0xDA) return i + len;
+    i += len;
+  }
+  return -1;
+}
+
+// A JPEG is whole when its end marker follows its first scan (data after the end may follow:
+// some writers append their own).
+bool JpegComplete(const uchar* d, qint64 n, int* dpi) {
+  const qint64 scan = JpegScanStart(d, n, dpi);
+  if (scan < 0) return false;
+  for (qint64 i = n - 2; i >= scan; --i)
+    if (d[i] == 0xFF && d[i + 1] == 0xD9) return true;
+  return false;
+}
+
+// The density of a PNG's pHYs chunk, in dots per inch; 0 without one.
+int PngDpi(const uchar* d, qint64 n) {
+  static const uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n < 8 || std::memcmp(d, kSignature, 8) != 0) return 0;
+  qint64 i = 8;
+  while (i + 8 <= n) {
+    const qint64 len = Be32(d + i);
+    const uchar* type = d + i + 4;
+    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+    if (std::memcmp(type, "pHYs", 4) == 0 && len >= 9 && i + 8 + 9 <= n) {
+      if (d[i + 16] == 1) return qRound(Be32(d + i + 8) * 0.0254);  // per metre
+      return 0;
+    }
+    i += 12 + len;
+  }
+  return 0;
+}
+
+QByteArray WriterFormat(unsigned format, const QString& path) {
+  switch (format) {
+    case CImageBase::FormatBmp:
+      return "bmp";
+    case CImageBase::FormatJpg:
+      return "jpeg";
+    case CImageBase::FormatPng:
+      return "png";
+    case CImageBase::FormatTif:
+      return "tiff";
+    case CImageBase::FormatWebp:
+      return "webp";
+    case CImageBase::FormatAuto:
+      break;
+    default:
+      return QByteArray();
+  }
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "jpeg";
+  if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff")) return "tiff";
+  if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") ||
+      suffix == QLatin1String("webp"))
+    return suffix.toLatin1();
+  return QByteArray();
+}
+
+}  // namespace
+
+QString PathFromWide(const wchar_t* path) {
+  if (!path) return QString();
+  return QString::fromWCharArray(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QImage ToStored(QImage image) {
+  if (image.isNull()) return QImage();
+  const QImage::Format stored =
+      image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB888;
+  if (image.format() != stored) image = std::move(image).convertToFormat(stored);
+  return std::move(image).mirrored(false, true);
+}
+
+bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error) {
+  out = DecodedFile();
+  auto fail = [&](const QString& why) {
+    out = DecodedFile();
+    if (error) *error = why;
+    return false;
+  };
+  if (path.isEmpty()) return fail(QStringLiteral("no file name"));
+  FileBytes bytes;
+  if (!bytes.Open(path)) return fail(QStringLiteral("cannot read the file"));
+  if (bytes.size() > INT_MAX) return fail(QStringLiteral("the file is too large"));
+  const uchar* d = bytes.data();
+  const qint64 n = bytes.size();
+
+  QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(d), int(n));
+  QBuffer buffer(&raw);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(false);
+  if (!reader.canRead()) return fail(QStringLiteral("not a picture format that can be read"));
+  const QByteArray format = reader.format();
+
+  // Everything that can be refused is refused here, before a pixel is decoded.
+  const QSize declared = reader.size();
+  const int64_t declaredPixels =
+      declared.isValid() ? int64_t(declared.width()) * declared.height() : 0;
+  if (declaredPixels > CImageBase::kMaxPixels)
+    return fail(QStringLiteral("the picture is too large (%1 x %2)")
+                    .arg(declared.width())
+                    .arg(declared.height()));
+  int nativeDpi = 0;
+  if (format == "jpeg" && !JpegComplete(d, n, &nativeDpi))
+    return fail(QStringLiteral("the file is cut short"));
+  if (format == "png") nativeDpi = PngDpi(d, n);
+
+  // Animated formats read on frame by frame; multi-page ones are told which page comes next.
+  const bool sequential = reader.supportsAnimation();
+  int count = 1;
+  if (allFrames) {
+    const int declaredCount = reader.imageCount();
+    if (declaredCount > CImageBase::kMaxFrames)
+      return fail(QStringLiteral("the file has too many frames (%1)").arg(declaredCount));
+    if (declaredCount > 1)
+      count = declaredCount;
+    else if (declaredCount == 0 && sequential)
+      count = CImageBase::kMaxFrames + 1;  // unknown
+    if (count > 1 && count <= CImageBase::kMaxFrames &&
+        declaredPixels * 4 * count > CImageBase::kMaxTotalBytes)
+      return fail(QStringLiteral("the frames would take too much memory"));
+  }
+
+  int64_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (sequential ? !reader.canRead() : !reader.jumpToImage(i)) {
+        if (count > CImageBase::kMaxFrames) break;  // an unknown count ends here
+        return fail(QStringLiteral("the file is cut short"));
+      }
+      if (i == CImageBase::kMaxFrames) return fail(QStringLiteral("the file has too many frames"));
+    }
+    QImage image;
+    if (!reader.read(&image)) {
+      if (i == 0) return fail(QStringLiteral("cannot decode: %1").arg(reader.errorString()));
+      return fail(QStringLiteral("the file is cut short"));
+    }
+    if (int64_t(image.width()) * image.height() > CImageBase::kMaxPixels)
+      return fail(QStringLiteral("the picture is too large"));
+    DecodedFrame frame;
+    frame.delay = qMax(0, reader.nextImageDelay()) / 10;  // milliseconds to hundredths
+    frame.image = ToStored(std::move(image));
+    if (frame.image.isNull()) return fail(QStringLiteral("out of memory"));
+    total += frame.image.sizeInBytes();
+    if (total > CImageBase::kMaxTotalBytes)
+      return fail(QStringLiteral("the frames would take too much memory"));
+    out.frames.push_back(std::move(frame));
+  }
+
+  jxplatform::ReadExif(d, size_t(n), out.exif);
+  out.xDpi = nativeDpi > 0 ? nativeDpi : qRound(out.exif.xDpi);
+  if (error) error->clear();
+  return true;
+}
+
+bool ReadPictureMetadata(const QString& path, jxplatform::ExifInfo& exif) {
+  exif = jxplatform::ExifInfo();
+  FileBytes bytes;
+  if (path.isEmpty() || !bytes.Open(path)) return false;
+  return jxplatform::ReadExif(bytes.data(), size_t(bytes.size()), exif);
+}
+
+bool WritePictureFile(const QString& path, const QImage& bottomUp, unsigned format, int xDpi,
+                      QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (bottomUp.isNull()) return fail(QStringLiteral("no picture"));
+  if (path.isEmpty()) return fail(QStringLiteral("no file name"));
+  const QByteArray writerFormat = WriterFormat(format, path);
+  if (writerFormat.isEmpty() || !QImageWriter::supportedImageFormats().contains(writerFormat))
+    return fail(QStringLiteral("no writer for this format"));
+  jxplatform::FolderEntry entry;
+  if (jxplatform::StatNoFollow(path, entry) && entry.isLink)
+    return fail(QStringLiteral("the path is a symbolic link"));
+
+  QImage upright = bottomUp.mirrored(false, true);
+  if (xDpi > 0) {
+    const int perMetre = qRound(xDpi / 0.0254);
+    upright.setDotsPerMeterX(perMetre);
+    upright.setDotsPerMeterY(perMetre);
+  }
+  // Encoded in memory first, so that a failing encoder leaves no file behind.
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, writerFormat);
+  if (!writer.write(upright)) return fail(writer.errorString());
+  buffer.close();
+
+  QSaveFile file(path);
+  // Unbuffered, so that a write the file system cuts short shows in write()'s result.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+  if (file.write(encoded) != encoded.size()) {
+    file.cancelWriting();
+    return fail(QStringLiteral("the write was cut short"));
+  }
+  if (!file.commit()) return fail(file.errorString());
+  if (error) error->clear();
+  return true;
+}
+
+}  // namespace jximage

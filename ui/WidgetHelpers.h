@@ -1,0 +1,55 @@
+#pragma once
+// Helpers around windows: centring on a screen with size fractions, a window's size kept per
+// screen size in the settings, whether a drag carries an existing file or folder, a short tip
+// near the desktop's corner, a folder picker, and identifier-like word lists ("Image_Quality")
+// turned into display text, plain or translated.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "TString.h"
+#include "jxcore_export.h"
+
+class QDropEvent;
+class QWidget;
+
+// Centres window on a screen's work area: the screen of the reference widget, else of the
+// window's parent, else the primary screen. With both fractions above 0 the window gets that
+// share of the work area (never wider than 16:9 of its height); otherwise it keeps its size.
+JXCORE_EXPORT void CenterWidget(QWidget* window, QWidget* reference, float widthFraction,
+                                float heightFraction);
+// Applies the size stored for name at this screen size and centres the window; true when a
+// stored size was applied. Without one the window is centred at the fractions.
+JXCORE_EXPORT bool LoadWidgetSize(QWidget* window, const wchar_t* name, float widthFraction,
+                                  float heightFraction);
+// Stores the window's size for name at this screen size, unless it covers nine tenths of the
+// work area or more (a maximised window leaves the stored size alone).
+JXCORE_EXPORT void SaveWidgetSize(QWidget* window, const wchar_t* name);
+// True when the drag's first address is a local file or folder that exists.
+JXCORE_EXPORT bool IsDragFileValid(QDropEvent* event);
+// Shows text as a tool tip for three seconds near the bottom-right corner of the work area.
+// The number has no effect.
+JXCORE_EXPORT void ShowTipTextOnDesktop(const QString& text, int unused);
+// Asks for a folder; empty when cancelled.
+JXCORE_EXPORT QString SelectFolder(const QString& startFolder, QWidget* parent);
+// "Image_Quality" gives "Image Quality": every "_" becomes a blank.
+JXCORE_EXPORT void WordsToFullStr(const wchar_t* words, TString<wchar_t, 8>& out);
+// The same with every word translated; a word without a translation text is left out (its
+// blank stays).
+JXCORE_EXPORT void WordsToTranslatedStr(const wchar_t* words, TString<wchar_t, 8>& out);
+JXCORE_EXPORT QString WordsToTranslatedStr(const wchar_t* words);
+
+namespace jxui {
+
+// The geometry CenterWidget gives on a work area: m is a twentieth of its height, t the
+// title-bar height, and the position is counted from the area's origin.
+QRect CenterWidgetRect(const QRect& area, int titleBarHeight, const QSize& current,
+                       float widthFraction, float heightFraction);
+// The settings section of a window's size: "Widget\<w>x<h>\<name>" for the primary screen's
+// work area, "Widget\<name>" without a screen.
+QString WidgetSizeSection(const wchar_t* name);
+// The local path of a drag's first address (its URL list, else the first line of its text
+// when that starts with "file:///"), decoded; empty when it names no local file.
+QString FirstDroppedPath(const QDropEvent* event);
+
+}  // namespace jxui
