@@ -4,13 +4,16 @@
 #include <cstdio>
 
 #include "CVXTorrent.h"
+#include "private/TorrentTestSettings.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s TORRENT FOLDER\n", argv[0]);
     return 2;
   }
+  jxtorrent::TestSettings settings;
+  settings.loopbackOnly = true;
+  jxtorrent::SetTestSettings(settings);
   CVXTorrent engine;
-  engine.m_LoopbackOnly = true;
   return engine.RunSession(argv[1], argv[2]) ? 0 : 1;
 }

@@ -96,12 +96,9 @@
 #include "QHttpDownloader.h"
 #include "QueryServerRequest.h"
 
-// BitTorrent downloads: console output, the engine, its status views and Qt adapters
+// BitTorrent downloads: console output, the engine, its statistics view and Qt adapters
 #include "ConsoleText.h"
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"
-#if __has_include(<libtorrent/fwd.hpp>)
-#include "TorrentListView.h"  // its interface names libtorrent types
-#endif
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"

@@ -24,7 +24,8 @@ endfunction()
 
 jxpkg_run("install" ${JXPKG_CMAKE} --install ${JXPKG_BUILD_DIR} --prefix ${prefix})
 
-# No header below a private/ folder may be installed, and no installed header may name one.
+# No header below a private/ folder may be installed, and no installed header may name one or
+# depend on what the machine has installed.
 file(GLOB_RECURSE installed RELATIVE ${prefix}/include ${prefix}/include/*)
 foreach(h IN LISTS installed)
   if(h MATCHES "(^|/)private/")
@@ -33,6 +34,12 @@ foreach(h IN LISTS installed)
   file(STRINGS ${prefix}/include/${h} private_includes REGEX "#[ \t]*include[ \t]*[\"<][^\">]*private/")
   if(private_includes)
     message(FATAL_ERROR "installed header ${h} includes a private header: ${private_includes}")
+  endif()
+  # The interface is the same on every machine: no header of a library the installed
+  # package does not demand (libtorrent is linked privately), no test for what a machine has.
+  file(STRINGS ${prefix}/include/${h} machine_dependent REGEX "libtorrent/|__has_include")
+  if(machine_dependent)
+    message(FATAL_ERROR "installed header ${h} depends on what the machine has: ${machine_dependent}")
   endif()
 endforeach()
 if(NOT EXISTS ${prefix}/include/JXCore/JXCore.h OR NOT EXISTS ${prefix}/include/JXCore/jxcore_export.h)

@@ -45,7 +45,7 @@ class RecordingTorrent : public CVXTorrent {
 };
 
 bool Download(CVXTorrent& t, const QString& source, const QString& folder) {
-  t.m_LoopbackOnly = true;
+  KeepEnginesOnLoopback();
   return t.DownloadTorrent(source.toStdWString().c_str(), folder.toStdWString().c_str());
 }
 

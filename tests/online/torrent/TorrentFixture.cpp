@@ -10,7 +10,15 @@
 #include <algorithm>
 #include <random>
 
+#include "private/TorrentTestSettings.h"
+
 namespace torrentfixture {
+
+void KeepEnginesOnLoopback() {
+  jxtorrent::TestSettings settings;
+  settings.loopbackOnly = true;
+  jxtorrent::SetTestSettings(settings);
+}
 
 int FreePort() {
   QTcpServer server;
