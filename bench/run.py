@@ -89,13 +89,19 @@ SAMPLED = {"rss_anon": "RssAnon:", "rss_file": "RssFile:"}
 class Context:
     """What a case file gets: where things are, and small helpers."""
 
-    def __init__(self, build: str, scratch: str):
+    def __init__(self, build: str, scratch: str, only: Optional[str] = None):
         self.build = build
+        self.only = only
         self.root = ROOT
         self.scratch = scratch
         self.env = {"QT_QPA_PLATFORM": "offscreen"}
         self._cleanups: List[Callable[[], None]] = []
         self.launcher = self.bin("jxbench_launch")
+
+    def selected(self, *names: str) -> bool:
+        """Whether --only wants any of these rows: a case file whose set-up is costly (servers,
+        seeders) skips it when it does not."""
+        return not self.only or any(re.search(self.only, n) for n in names)
 
     def on_exit(self, fn: Callable[[], None]) -> None:
         """Runs fn when the runner ends (stops a server a case file started), last first."""
@@ -300,7 +306,7 @@ def main() -> int:
     ctx = None
     try:
         try:
-            ctx = Context(build, scratch)
+            ctx = Context(build, scratch, args.only)
         except SkipCase as e:
             print(e, file=sys.stderr)
             return 2

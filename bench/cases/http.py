@@ -7,7 +7,13 @@ from run import Case, Side, SkipCase, output_file, sha256_file
 SIZE_MB = 512
 
 
+NAMES = ["HTTP: %d MiB from nginx, %s" % (SIZE_MB, n)
+         for n in ("CHttpDownload", "QHttpDownloader", "CHttpDownload (wget)")]
+
+
 def cases(ctx):
+    if not ctx.selected(*NAMES):
+        return []
     prog = ctx.bin("jxbench_http_download")
     curl = ctx.need("curl")
     wget = ctx.need("wget")
@@ -40,13 +46,13 @@ def cases(ctx):
     peer = Side([curl, "-s", "-f", "-o", curl_out, url], before=curl_clean, output=output_file(curl_out))
     for which, name in (("chttp", "CHttpDownload"), ("qhttp", "QHttpDownloader")):
         out, clean = target(which)
-        rows.append(Case("HTTP: %d MiB from nginx, %s" % (SIZE_MB, name),
+        rows.append(Case(NAMES[0 if which == "chttp" else 1],
                          ours=Side([prog, which, url, out], before=clean, output=output_file(out)),
                          peer=peer, peer_name="curl", measures=["wall", "cpu", "rss"],
                          goal=1.0, goals={"cpu": 2.0}, expect=expect))
     wget_out, wget_clean = target("wget")
     out, clean = target("chttp-w")
-    rows.append(Case("HTTP: %d MiB from nginx, CHttpDownload (wget)" % SIZE_MB,
+    rows.append(Case(NAMES[2],
                      ours=Side([prog, "chttp", url, out], before=clean, output=output_file(out)),
                      peer=Side([wget, "-q", "-O", wget_out, url], before=wget_clean,
                                output=output_file(wget_out)),

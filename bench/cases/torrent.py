@@ -59,7 +59,13 @@ def info_hash(path):
     raise SkipCase("no info dictionary in %s" % path)
 
 
+def row_name(mb):
+    return "Torrent: %s from a loopback seeder" % ("1 GiB" if mb == 1024 else "%d MiB" % mb)
+
+
 def cases(ctx):
+    if not ctx.selected(*(row_name(mb) for mb in SIZES_MB)):
+        return []
     prog = ctx.bin("jxbench_torrent_download")
     for tool in ("aria2c", "opentracker", "mktorrent"):
         ctx.need(tool)
@@ -127,7 +133,7 @@ def cases(ctx):
         ours_dir = os.path.join(work, "ours-%d" % mb)
         peer_dir = os.path.join(work, "aria2c-%d" % mb)
         rows.append(Case(
-            "Torrent: %s from a loopback seeder" % ("1 GiB" if mb == 1024 else "%d MiB" % mb),
+            row_name(mb),
             ours=Side([prog, torrent, ours_dir], before=fresh(ours_dir),
                       output=output_file(os.path.join(ours_dir, "payload.bin"))),
             peer=Side(["aria2c"] + COMMON + ["--seed-time=0", "--listen-port=%d" % free_port(),
