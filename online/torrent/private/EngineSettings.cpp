@@ -40,10 +40,11 @@ void ApplyEngineSettings(lt::settings_pack& s, const TestSettings& test) {
   s.set_int(sp::alert_mask, static_cast<int>(static_cast<std::uint32_t>(mask)));
   // Room for the resume answers of the stop sequence besides the status traffic.
   s.set_int(sp::alert_queue_size, 100000);
-  // A background downloader does not open ports on the user's router.
-  s.set_bool(sp::enable_upnp, false);
-  s.set_bool(sp::enable_natpmp, false);
+  // Everything else stays as libtorrent has it; port mapping (UPnP, NAT-PMP) among it, so
+  // that peers behind the user's router can reach the engine.
   if (test.loopbackOnly) {
+    s.set_bool(sp::enable_upnp, false);
+    s.set_bool(sp::enable_natpmp, false);
     s.set_bool(sp::enable_dht, false);
     s.set_bool(sp::enable_lsd, false);
     s.set_str(sp::listen_interfaces, "127.0.0.1:0");
