@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "WidgetHelpers.h"
+#include "private/WidgetHelpersDetail.h"
 
 QDClickLabel::QDClickLabel(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 

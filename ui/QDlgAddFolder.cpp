@@ -30,9 +30,10 @@ void QDlgAddFolder::Link(const wchar_t* filter, const wchar_t* folder) {
 }
 
 void QDlgAddFolder::UpdateState() {
-  // The files of a folder are added: a plain file or a missing path cannot be confirmed.
+  // Any existing entry can be confirmed (a file's path too); a missing path or an empty line
+  // cannot.
   const QString text = ui->lineEditFolder->text();
-  ui->pbtOK->setEnabled(!text.isEmpty() && QFileInfo(text).isDir());
+  ui->pbtOK->setEnabled(!text.isEmpty() && QFileInfo::exists(text));
 }
 
 void QDlgAddFolder::on_lineEditFolder_textChanged(const QString&) { UpdateState(); }

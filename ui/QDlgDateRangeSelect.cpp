@@ -1,7 +1,6 @@
 #include "QDlgDateRangeSelect.h"
 
 #include <QVBoxLayout>
-#include <utility>
 
 #include "private/UiCore.h"
 #include "ui_QDlgDateRangeSelect.h"
@@ -38,8 +37,7 @@ void QDlgDateRangeSelect::on_checkBoxEndDate_stateChanged(int state) {
 void QDlgDateRangeSelect::on_QDlgDateRangeSelect_accepted() {
   m_StartDate = ui->calendarStart->selectedDate();
   m_EndDate = ui->checkBoxEndDate->isChecked() ? ui->calendarEnd->selectedDate() : m_StartDate;
-  // A range picked back to front is still the same range.
-  if (m_EndDate < m_StartDate) std::swap(m_StartDate, m_EndDate);
+  // A start after the end is kept as chosen: the caller decides what such a range means.
 }
 
 bool SelectDate(QDate& start, QDate& end) {

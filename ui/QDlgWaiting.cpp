@@ -60,7 +60,9 @@ void QDlgWaiting::closeEvent(QCloseEvent* event) {
 
 void QDlgWaiting::keyPressEvent(QKeyEvent* event) {
   if (m_bCancelHidden && event->key() == Qt::Key_Escape) {
+    // No way to cancel is offered, but Escape still ends the dialog: rejected, not cancelled.
     event->accept();
+    QDialog::reject();
     return;
   }
   ZWDialog::keyPressEvent(event);

@@ -12,7 +12,6 @@ QItemListForm::QItemListForm(QWidget* parent) : QWidget(parent), ui(new Ui::QIte
   tableWidget = ui->tableWidget;
   btAdd = ui->btAdd;
   btEdit = ui->btEdit;
-  m_pHeader = ui->tableWidget->horizontalHeader();
   ui->btAdd->setToolTip(jxui::Tr("Add to list"));
   ui->btEdit->setToolTip(jxui::Tr("Edit"));
   ui->btRemove->setToolTip(jxui::Tr("Remove"));
@@ -20,7 +19,7 @@ QItemListForm::QItemListForm(QWidget* parent) : QWidget(parent), ui(new Ui::QIte
   ui->tableWidget->setShowGrid(false);
   ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_pHeader->setSectionResizeMode(QHeaderView::Fixed);
+  ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
 QItemListForm::~QItemListForm() = default;

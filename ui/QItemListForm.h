@@ -7,7 +7,6 @@
 
 #include "jxcore_export.h"
 
-class QHeaderView;
 class QTableWidget;
 class QToolButton;
 
@@ -39,5 +38,4 @@ class JXCORE_EXPORT QItemListForm : public QWidget {
 
  private:
   std::unique_ptr<Ui::QItemListForm> ui;
-  QHeaderView* m_pHeader;
 };

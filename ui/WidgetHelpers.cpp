@@ -17,6 +17,7 @@
 #include "CCfg.h"
 #include "CMultiLanguage.h"
 #include "private/UiCore.h"
+#include "private/WidgetHelpersDetail.h"
 
 namespace {
 

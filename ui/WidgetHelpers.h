@@ -3,8 +3,6 @@
 // screen size in the settings, whether a drag carries an existing file or folder, a short tip
 // near the desktop's corner, a folder picker, and identifier-like word lists ("Image_Quality")
 // turned into display text, plain or translated.
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 #include "TString.h"
@@ -38,18 +36,3 @@ JXCORE_EXPORT void WordsToFullStr(const wchar_t* words, TString<wchar_t, 8>& out
 // blank stays).
 JXCORE_EXPORT void WordsToTranslatedStr(const wchar_t* words, TString<wchar_t, 8>& out);
 JXCORE_EXPORT QString WordsToTranslatedStr(const wchar_t* words);
-
-namespace jxui {
-
-// The geometry CenterWidget gives on a work area: m is a twentieth of its height, t the
-// title-bar height, and the position is counted from the area's origin.
-QRect CenterWidgetRect(const QRect& area, int titleBarHeight, const QSize& current,
-                       float widthFraction, float heightFraction);
-// The settings section of a window's size: "Widget\<w>x<h>\<name>" for the primary screen's
-// work area, "Widget\<name>" without a screen.
-QString WidgetSizeSection(const wchar_t* name);
-// The local path of a drag's first address (its URL list, else the first line of its text
-// when that starts with "file:///"), decoded; empty when it names no local file.
-QString FirstDroppedPath(const QDropEvent* event);
-
-}  // namespace jxui

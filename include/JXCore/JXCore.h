@@ -84,11 +84,34 @@
 #include "QPlayerTimeEdit.h"
 #include "QItemListForm.h"
 #include "QTabPage.h"
+#include "QJXMetroWidget.h"
+#include "QRangeSlider.h"
+#include "CZWColorCombox.h"
 
 // Pictures: drawing handle and geometry, the picture library
 #include "DeviceContext.h"
 #include "CImageBase.h"
 #include "CVXImage.h"
+
+// Settings-panel kits: the property browser with the library's property types, the variant
+// property helpers, and the action panel
+#include "qtpropertybrowser.h"
+#include "qtpropertymanager.h"
+#include "qteditorfactory.h"
+#include "qtvariantproperty.h"
+#include "qttreepropertybrowser.h"
+#include "qtgroupboxpropertybrowser.h"
+#include "QtStrListPropertyManager.h"
+#include "QtStrListEditorFactory.h"
+#include "FilePathManager.h"
+#include "QtFilePathEdit.h"
+#include "QtFilePathEditFactory.h"
+#include "VarPropHelpers.h"
+#include "actionpanelscheme.h"
+#include "actionlabel.h"
+#include "taskheader.h"
+#include "actiongroup.h"
+#include "actionpanel.h"
 
 // HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
 #include "Sockets.h"
@@ -102,3 +125,8 @@
 #include "SessionStatsView.h"
 #include "QTorrentDownloader.h"
 #include "CVXTorrentDownloader.h"
+
+// Add-on modules: the module folder and server, the module dialog, the host entry points
+#include "ModuleFolder.h"
+#include "QDlgJXModDL.h"
+#include "ModuleEntryPoints.h"

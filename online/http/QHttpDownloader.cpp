@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
+#include <vector>
 
 #include "ReplaceFile.h"
 #include "private/HttpResponse.h"
@@ -21,6 +22,21 @@ int64_t RangeTotal(QNetworkReply* reply) {
   const bool ok = jxhttp::ParseContentRange(
       reply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
   return ok && first < 0 ? total : -1;
+}
+
+// The answer's Content-Length as the raw-socket client reads it, or -1 without one. Qt takes
+// a value it cannot read, or two that differ (it joins repeated fields with ", "), as no
+// length at all, after which any body would pass: false for those.
+bool ContentLength(QNetworkReply* reply, qint64* length) {
+  *length = -1;
+  if (!reply->hasRawHeader("Content-Length")) return true;
+  std::vector<std::string> values;
+  for (const QByteArray& v : reply->rawHeader("Content-Length").split(','))
+    values.push_back(v.trimmed().toStdString());
+  int64_t n = 0;
+  if (!jxhttp::ParseContentLength(values, &n)) return false;
+  *length = n;
+  return true;
 }
 
 }  // namespace
@@ -63,7 +79,7 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
-  m_nPartLength = -1;
+  m_nExpected = -1;
   m_nReceived = m_nTotal = 0;
 
   m_Url = QUrl(url);
@@ -73,12 +89,12 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_File.setFileName(m_strTmpFile);
 
   // Resume from what the partial file really holds; a fresh transfer starts from nothing.
-  const QFileInfo tmp(m_strTmpFile);
-  if (m_nDone < 1 || !tmp.exists()) {
-    if (tmp.exists()) QFile::remove(m_strTmpFile);
+  const qint64 partial = jxhttp::PartialFileSize(m_strTmpFile);  // never a link
+  if (m_nDone < 1 || partial < 0) {
+    if (partial >= 0) QFile::remove(m_strTmpFile);
     m_nDone = 0;
   } else {
-    m_nDone = tmp.size();
+    m_nDone = partial;
   }
 
   QNetworkRequest request(m_Url);
@@ -107,9 +123,13 @@ bool QHttpDownloader::acceptAnswer() {
   if (!statusAttr.isValid()) return false;  // no header yet
   m_bChecked = true;
   const int status = statusAttr.toInt();
-  if (status == 200) {
+  qint64 length = -1;
+  if ((status == 200 || status == 206) && !ContentLength(m_pReply, &length)) {
+    m_strRefusal = QStringLiteral("QHttpDownloader: answer with an invalid Content-Length");
+  } else if (status == 200) {
     // A whole answer to a resumed request replaces the partial file.
     m_nDone = 0;
+    m_nExpected = length;
     m_bAccepted = true;
   } else if (status == 206) {
     // "bytes=N-" asks for everything from N: the part must start there and run to the end,
@@ -117,12 +137,9 @@ bool QHttpDownloader::acceptAnswer() {
     int64_t first = 0, last = 0, total = -1;
     const bool ranged = jxhttp::ParseContentRange(
         m_pReply->rawHeader("Content-Range").trimmed().toStdString(), &first, &last, &total);
-    bool lengthKnown = false;
-    const qint64 length =
-        m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
-    m_bAccepted = ranged && first == m_nDone && (!lengthKnown || length == last - first + 1) &&
+    m_bAccepted = ranged && first == m_nDone && (length < 0 || length == last - first + 1) &&
                   (total < 0 || total == last + 1);
-    m_nPartLength = last - first + 1;
+    m_nExpected = last - first + 1;
     if (!m_bAccepted)
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
@@ -141,14 +158,10 @@ bool QHttpDownloader::acceptAnswer() {
   }
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
-    // Unbuffered: a write that fails says so at once, not at a close that nobody checks.
-    const QIODevice::OpenMode mode =
-        QIODevice::Unbuffered | (m_nDone > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
-    if (!m_File.isOpen() && !m_File.open(mode)) {
+    QString why;
+    if (!m_File.isOpen() && !jxhttp::OpenTemporaryFile(&m_File, m_nDone > 0, &why)) {
       m_bAccepted = false;
-      m_strRefusal =
-          QStringLiteral("QHttpDownloader: Fail to write download file: ") + m_File.errorString();
+      m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
     }
   }
   if (!m_bAccepted) {
@@ -227,20 +240,14 @@ void QHttpDownloader::onFinished() {
   } else if (!m_bAccepted) {
     failure = QStringLiteral("QHttpDownloader: answer without a status");
   } else {
-    // The body must be as long as the server announced: its Content-Length, or for a part
-    // without one, the range it names.
-    bool known = false;
-    qint64 expected = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (!known && m_nPartLength >= 0) {
-      expected = m_nPartLength;
-      known = true;
-    }
-    if (known && m_pReply->rawHeader("Content-Encoding").isEmpty() && expected != m_nWritten) {
+    // The body must be as long as the server announced (unless Qt decoded it).
+    if (m_nExpected >= 0 && m_pReply->rawHeader("Content-Encoding").isEmpty() &&
+        m_nExpected != m_nWritten) {
       failure =
           QStringLiteral("QHttpDownloader: answer %1 than announced (%2 of %3 bytes)")
-              .arg(m_nWritten < expected ? QStringLiteral("shorter") : QStringLiteral("longer"))
+              .arg(m_nWritten < m_nExpected ? QStringLiteral("shorter") : QStringLiteral("longer"))
               .arg(m_nWritten)
-              .arg(expected);
+              .arg(m_nExpected);
     } else if (!QFileInfo::exists(m_strTmpFile) || (m_nWritten == 0 && m_nDone == 0)) {
       failure = QStringLiteral("QHttpDownloader: Fail to write download file");
     } else {

@@ -90,5 +90,5 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   bool m_bRangeComplete = false;  // a 416 confirmed that the partial file is the whole file
   QString m_strRefusal;           // why the answer was refused
   qint64 m_nWritten = 0;          // body bytes written by this request
-  qint64 m_nPartLength = -1;      // bytes of the accepted part's Content-Range
+  qint64 m_nExpected = -1;        // body bytes the accepted answer announces; -1: unknown
 };

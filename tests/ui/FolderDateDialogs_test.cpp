@@ -40,7 +40,7 @@ TEST(QDlgAddFolder, OkNeedsAnExistingFolder) {
   struct Case {
     QString text;
     bool enabled;
-  } cases[] = {{dir.path(), true}, {file, false}, {dir.filePath("missing"), false}, {"", false}};
+  } cases[] = {{dir.path(), true}, {file, true}, {dir.filePath("missing"), false}, {"", false}};
   for (const Case& c : cases) {
     Edit(&dlg, "lineEditFolder")->setText(c.text);
     EXPECT_EQ(Child(&dlg, "pbtOK")->isEnabled(), c.enabled) << qPrintable(c.text);
@@ -101,7 +101,7 @@ TEST(QDlgAddFolder, BrowsePutsTheChosenFolderInTheLine) {
   EXPECT_TRUE(Child(&dlg, "pbtOK")->isEnabled());
 }
 
-TEST(SelectDate, RangesComeBackOrdered) {
+TEST(SelectDate, RangesComeBackAsChosen) {
   const QDate a(2024, 3, 1), b(2024, 3, 20);
   struct Case {
     QDate start, end;
@@ -109,7 +109,7 @@ TEST(SelectDate, RangesComeBackOrdered) {
     QDate wantStart, wantEnd;
   } cases[] = {
       {a, b, true, a, b},
-      {b, a, true, a, b},   // picked back to front
+      {b, a, true, b, a},   // picked back to front: not reordered
       {a, b, false, a, a},  // without an end date: one day
   };
   for (const Case& c : cases) {

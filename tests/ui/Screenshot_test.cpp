@@ -25,6 +25,9 @@ const Shot kShots[] = {
     {"daterange", true}, {"fswatch", true},   {"language", true},  {"importrule", true},
     {"about", false},    {"msgerror", false}, {"msgok", false},    {"retry", false},
     {"yesno", false},    {"format", false},   {"failsave", false},
+    {"propertypanel", true}, {"actionpanel", true},
+    {"tilegrid", true},  {"widgets", true},
+    {"modules", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {

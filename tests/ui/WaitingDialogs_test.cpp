@@ -86,9 +86,13 @@ TEST(QDlgWaiting, HideCancel) {
   ProcessEvents(20);
   EXPECT_TRUE(Child(&dlg, "btCancel")->isHidden());
   EXPECT_TRUE(Child(&dlg, "ButtonClose")->isHidden());
+  // Escape still ends the dialog, but it is not a cancel.
   PressEscape(&dlg);
-  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(dlg.isVisible());
   EXPECT_FALSE(dlg.m_bCancelled);
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  dlg.Show();
+  ProcessEvents(20);
   dlg.on_Finish();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 

@@ -13,7 +13,8 @@ qint64 PartialFileSize(const QString& path);
 // Opens file (its name set) for writing. A fresh file (append false) is created exclusively
 // once an earlier file or link of that name is gone, so a link planted meanwhile makes the
 // open fail instead of being followed; append true opens an existing plain file at its end
-// and refuses a link. False with the reason in *error.
+// and refuses a link. Writes are unbuffered: a failing one says so at once, not at a close
+// that nobody checks. False with the reason in *error.
 bool OpenTemporaryFile(QFile* file, bool append, QString* error);
 
 // Writes all size bytes. A short write is continued, so a disk that fills up reports the

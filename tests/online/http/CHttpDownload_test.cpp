@@ -238,6 +238,7 @@ TEST_F(CHttpDownloadTest, MisbehavingAnswersFailQuicklyAndKeepTheEarlierTarget) 
       {"http://127.0.0.2/long-location", "4095"},
       {"http://127.0.0.2/cl-negative", "Content-Length"},
       {"http://127.0.0.2/cl-text", "Content-Length"},
+      {"http://127.0.0.2/cl-twice", "Content-Length"},
       {"http://127.0.0.2/cl-huge", "shorter"},
       {"http://127.0.0.2/error-text", "503"},
   };

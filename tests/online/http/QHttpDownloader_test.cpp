@@ -155,6 +155,9 @@ TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {
       {"http://127.0.0.2/part-length", "range", 4000},  // the part is shorter than its range
       {"http://127.0.0.2/stall", "time limit", 1500},
       {"http://127.0.0.2/cl-huge", "", 4000},
+      {"http://127.0.0.2/cl-negative", "Content-Length", 4000},
+      {"http://127.0.0.2/cl-text", "Content-Length", 4000},
+      {"http://127.0.0.2/cl-twice", "Content-Length", 4000},
       {"http://127.0.0.2/error-text", "Down", 4000},
       {"http://127.0.0.1/files/empty.bin", "Fail to write download file", 4000},
   };
@@ -191,6 +194,25 @@ TEST_F(QHttpDownloaderTest, DiskThatFillsUpNamesTheSystemsReason) {
   EXPECT_FALSE(ok);
   EXPECT_TRUE(dl.m_strError.contains(std::strerror(EFBIG))) << dl.m_strError.toStdString();
   EXPECT_EQ(httptest::ReadAll(Path("full.bin")), QByteArray("earlier"));
+}
+
+TEST_F(QHttpDownloaderTest, PlantedLinkAsTemporaryFileIsNeverWrittenThrough) {
+  // A link to a file of the user's, and a link to a name that does not exist yet.
+  const QByteArray small = httptest::ReadAll(httptest::WwwFile("files/small.bin"));
+  for (const char* pointsTo : {"victim", "nowhere"}) {
+    SCOPED_TRACE(pointsTo);
+    ASSERT_TRUE(httptest::WriteAll(Path("victim"), "the user's own file"));
+    ASSERT_TRUE(QFile::link(Path(pointsTo), Path("linked.bin_tmp")));
+    QHttpDownloader dl;
+    ASSERT_TRUE(dl.DownloadFile("http://127.0.0.1/files/small.bin", Path("linked.bin"), 10000))
+        << dl.m_strError.toStdString();
+    EXPECT_EQ(httptest::ReadAll(Path("victim")), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
+    EXPECT_FALSE(QFileInfo(Path("linked.bin")).isSymLink());
+    EXPECT_EQ(httptest::ReadAll(Path("linked.bin")), small);
+    QFile::remove(Path("linked.bin"));
+    QFile::remove(Path("linked.bin_tmp"));
+  }
 }
 
 TEST_F(QHttpDownloaderTest, NoReplaceKeepsAnExistingTarget) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A deliberately misbehaving HTTP server for the downloader tests (loopback only).
+"""A deliberately misbehaving HTTP server for the downloader tests, and the module query of the
+module tests (loopback only).
 
 Usage: misbehave.py ADDRESS PORT PIDFILE
 Every connection gets one answer chosen by the request path; every wait is bounded, and the
@@ -17,6 +18,8 @@ import urllib.parse
 LIFETIME = 1800
 MAX_REQUEST = 65536
 LOG_LOCK = threading.Lock()
+WWW = ""  # the nginx root beside the pid file: the module query's answers lie below it
+SAFE_PART = re.compile(r"^[A-Za-z0-9_. -]+$")
 
 
 def body(n, seed=0):
@@ -75,11 +78,33 @@ class Handler(socketserver.BaseRequestHandler):
             print("%s range=[%s]" % (first[1] if len(first) > 1 else "/", fields.get("range", "-")),
                   flush=True)
         try:
-            self.answer(sock, path, fields, start)
+            self.answer(sock, path, fields, start, first[1] if len(first) > 1 else "/")
         except OSError:
             pass
 
-    def answer(self, sock, path, fields, start):
+    def module_query(self, sock, path, raw):
+        """/jxmod/FOLDER/JXMod?n=NAME: the text of www/jxmod/FOLDER/query/NAME.txt; the folder
+        "sleep" answers nothing for 20 s, "refuse" answers 500."""
+        folder = path.split("/")[2]
+        if folder == "sleep":
+            hold(sock, 20)
+            return
+        if folder == "refuse":
+            sock.sendall(header(500, [("Content-Length", "0")]))
+            return
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(raw).query, keep_blank_values=True)
+        name = query.get("n", [""])[0]
+        file = os.path.join(WWW, "jxmod", folder, "query", name + ".txt")
+        if SAFE_PART.match(folder) and SAFE_PART.match(name) and not name.startswith(".") \
+                and os.path.isfile(file):
+            with open(file, "rb") as f:
+                b = f.read()
+            sock.sendall(header(200, [("Content-Length", str(len(b))),
+                                      ("Content-Type", "text/plain")]) + b)
+        else:
+            sock.sendall(header(404, [("Content-Length", "0")], reason="Not Found"))
+
+    def answer(self, sock, path, fields, start, raw):
         send = sock.sendall
         if path.startswith("http://"):  # asked as a proxy: say what was asked for
             b = ("proxied:%s host:%s" % (path, fields.get("host", ""))).encode("latin-1")
@@ -134,6 +159,8 @@ class Handler(socketserver.BaseRequestHandler):
             send(header(200, [("Content-Length", str(2 ** 32 + 5))]) + b"hello")
         elif path == "/cl-text":
             send(header(200, [("Content-Length", "five")]) + b"hello")
+        elif path == "/cl-twice":  # two lengths that differ
+            send(header(200, [("Content-Length", "5"), ("Content-Length", "9")]) + b"hello")
         elif path.startswith("/date-"):
             dates = {"/date-imf": "Sun, 06 Jun 2021 08:49:37 GMT",
                      "/date-rfc850": "Sunday, 06-Jun-21 08:49:37 GMT",
@@ -190,6 +217,8 @@ class Handler(socketserver.BaseRequestHandler):
             send(header(500, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
         elif path == "/query-500":
             send(header(500, [("Content-Length", "4"), ("Content-Type", "text/plain")]) + b"oops")
+        elif path.startswith("/jxmod/") and path.endswith("/JXMod"):
+            self.module_query(sock, path, raw)
         else:
             send(header(404, [("Content-Length", "0")], reason="Not Found"))
 
@@ -201,7 +230,9 @@ class Server(socketserver.ThreadingTCPServer):
 
 
 def main():
+    global WWW
     address, port, pidfile = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    WWW = os.path.join(os.path.dirname(os.path.abspath(pidfile)), "www")
     server = Server((address, port), Handler)
     with open(pidfile, "w") as f:
         f.write(str(os.getpid()))

@@ -1,6 +1,7 @@
 #include "TorrentFixture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unistd.h>
 
 #include "private/TorrentTestSettings.h"
 
@@ -176,6 +178,25 @@ void Processes::Stop(int index) {
 void Processes::StopAll() {
   for (int i = 0; i < Count(); ++i) Stop(i);
   m_List.clear();
+}
+
+bool StartTracker(Processes& processes, const QString& dir, int port,
+                  const QList<QByteArray>& infoHashes) {
+  if (!QDir().mkpath(dir)) return false;
+  QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                 QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                 QFile::ExeGroup);
+  QFile list(dir + "/whitelist");
+  if (!list.open(QIODevice::WriteOnly)) return false;
+  for (const QByteArray& hash : infoHashes) list.write(hash + "\n");
+  list.close();
+  QFile::setPermissions(dir + "/whitelist",
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+  return processes.Start(
+      "opentracker",
+      {"-i", "127.0.0.1", "-p", QString::number(port), "-P", QString::number(port), "-d", dir, "-w",
+       geteuid() == 0 ? QString("/whitelist") : dir + "/whitelist"},
+      port);
 }
 
 QStringList SeederArgs(const QString& torrent, const QString& dir, int port,

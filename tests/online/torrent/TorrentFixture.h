@@ -55,6 +55,11 @@ class Processes {
   std::vector<std::unique_ptr<QProcess>> m_List;
 };
 
+// Starts opentracker on 127.0.0.1:port, serving only the listed torrents (v1 info-hashes in
+// hex) from a whitelist in dir, which is created (the tracker runs chrooted there as root).
+bool StartTracker(Processes& processes, const QString& dir, int port,
+                  const QList<QByteArray>& infoHashes);
+
 // The aria2c arguments of a loopback seeder of torrent whose data lies in dir.
 QStringList SeederArgs(const QString& torrent, const QString& dir, int port,
                        const QString& uploadLimit = QString());

@@ -140,7 +140,8 @@ class PropertyDelegate : public QItemDelegate {
                         const QModelIndex& index) const override {
     if (index.column() != 1) return nullptr;
     QtBrowserItem* item = d->browserItem(index);
-    if (!item) return nullptr;
+    // A disabled property (or one below a disabled parent) is not edited.
+    if (!item || !(index.flags() & Qt::ItemIsEnabled)) return nullptr;
     QWidget* editor = d->createEditor(item->property(), parent);
     if (!editor) return nullptr;
     editor->setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "qtvariantproperty.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QRegExp>
 #include <type_traits>
 
@@ -520,7 +521,14 @@ void QtVariantPropertyManager::uninitializeProperty(QtProperty* property) {
   d->wrapperOf.remove(w.internal);
   if (w.parent) {
     auto p = d->wraps.find(w.parent);
-    if (p != d->wraps.end()) p->subs.removeAll(static_cast<QtVariantProperty*>(property));
+    // The property is half destroyed already: compare addresses, no downcast.
+    if (p != d->wraps.end()) {
+      p->subs.erase(std::remove_if(p->subs.begin(), p->subs.end(),
+                                   [property](QtVariantProperty* s) {
+                                     return static_cast<QtProperty*>(s) == property;
+                                   }),
+                    p->subs.end());
+    }
   }
   // The wrappers of the internal sub-properties go with this one.
   for (QtVariantProperty* sub : w.subs) {
