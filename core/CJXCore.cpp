@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
@@ -18,6 +17,7 @@
 #include "FilterLists.h"
 #include "PathHelpers.h"
 #include "private/CoreDialogEntries.h"
+#include "private/ImageFormats.h"
 #include "Startup.h"
 #include "VersionWildcard.h"
 
@@ -63,10 +63,8 @@ CJXCore::CJXCore() {
 
   jxplatform::PrepareProcess();
 
-  QStringList formats;
-  for (const QByteArray& f : QImageReader::supportedImageFormats())
-    formats << QString::fromLatin1(f);
-  qDebug().noquote() << "Supported formats:" << formats.join(QLatin1Char(' '));
+  qDebug().noquote() << "Supported formats:"
+                     << jxcore::SupportedImageFormats().join(QLatin1Char(' '));
 }
 
 CJXCore::CJXCore(const CJXCore& other) = default;
