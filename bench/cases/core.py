@@ -25,6 +25,7 @@ def language_folder(folder):
 def cases(ctx):
     prog = ctx.bin("jxbench_core")
     bare = ctx.bin("jxbench_qapp")
+    bare_deps = ctx.bin("jxbench_qapp_deps")
     # A host copy beside its language folder (the core looks for "Language" beside the program).
     host_dir = ctx.cache("core", "host")
     langfile = language_folder(host_dir)
@@ -43,6 +44,12 @@ def cases(ctx):
              note="whole processes; the peer is a program that creates its QApplication and "
                   "ends (it links Qt Widgets only); ours loads the library, creates the same "
                   "QApplication, runs Init (the translation table of 5,000 entries) and Release"),
+        Case("Start-up: a bare QApplication that loads the library's dependencies",
+             ours=Side([bare_deps], env=env),
+             peer=Side([bare], env=env),
+             peer_name="bare QApplication", measures=["wall", "cpu"], min_rounds=30,
+             note="what loading the 57 libraries libJXCore.so needs (24 more than Qt Widgets "
+                  "alone) costs a process that uses none of them: the floor of the row above"),
         Case("Translation table: read a 5,000-entry language file",
              ours=Side([prog, "load", "ours", langfile, count], output=digest),
              peer=Side([prog, "load", "qhash", langfile, count], output=digest),
