@@ -353,8 +353,13 @@ def main() -> int:
             ours, peer = samples[id(c)]["ours"], samples[id(c)]["peer"]
             for i, m in enumerate(c.measures):
                 mo, mp = (m.split("|") + [m])[:2] if "|" in m else (m, m)
-                vo = [value(x, mo) for x in ours]
-                vp = [value(x, mp) for x in peer]
+                try:
+                    vo = [value(x, mo) for x in ours]
+                    vp = [value(x, mp) for x in peer]
+                except RuntimeError as e:
+                    lines.append("| %s | %s | FAILED: %s | | | | |" % (c.name, label(mo), e))
+                    failed[id(c)] = str(e)
+                    continue
                 ratios = [a / b if b else float("inf") for a, b in zip(vo, vp)]
                 med_o, med_p = statistics.median(vo), statistics.median(vp)
                 ratio = med_o / med_p if med_p else float("inf")

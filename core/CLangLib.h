@@ -23,8 +23,8 @@ class JXCORE_EXPORT CLangLib {
   // The translation table of one language file: the text of its pairs in blocks of its own,
   // and an index from each source (ASCII case folded) to its translation, open addressing
   // over one array. A language file is read once and only looked up afterwards: building an
-  // ordered map of case-folded strings took most of the time a host's start-up spent on its
-  // language, and nothing needs the pairs in order.
+  // ordered map of case-folded strings beside the index cost about half of what reading the
+  // language took at a host's start-up, and nothing needs the pairs in order.
   class JXCORE_EXPORT TranslationTable {
    public:
     TranslationTable() = default;
