@@ -30,8 +30,6 @@ const wchar_t* const kOverridePaths[JX_GF_FOLDER_COUNT] = {
 
 bool ValidType(GF_FOLDER_TYPE type) { return type >= 0 && type < JX_GF_FOLDER_COUNT; }
 
-QString Q(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
-
 void CopyOut(wchar_t* buffer, const wchar_t* text) {
   int n = 0;
   for (; text && text[n] && n < kMaxChars; ++n) buffer[n] = text[n];
@@ -115,7 +113,8 @@ void DefaultFolder(wchar_t* buffer, GF_FOLDER_TYPE type) {
       // user's Pictures.
       QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
       if (pictures.isEmpty()) pictures = QDir::homePath();
-      const QString name = SafeComponent(Q(gMultiLanguage.TranslateString(L"Glimmora Shows")));
+      const QString name =
+          SafeComponent(jxstr::ToQString(gMultiLanguage.TranslateString(L"Glimmora Shows")));
       CopyOut(buffer, pictures + QLatin1Char('/') + name);
       break;
     }
@@ -132,10 +131,10 @@ void GetAppSavePath(wchar_t* buffer) {
   QString path = DocumentsFolder() + QLatin1Char('/');
   const Qt::CaseSensitivity cs =
       gJXCore.m_AppNameTr.IsNoCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
-  if (Q(gJXCore.m_AppNameTr.c_str()).contains(QLatin1String("Glimmora"), cs))
+  if (jxstr::ToQString(gJXCore.m_AppNameTr).contains(QLatin1String("Glimmora"), cs))
     path += QLatin1String("Glimmora");
   else if (!gJXCore.m_AppName.IsEmpty())
-    path += SafeComponent(Q(gJXCore.m_AppName.c_str()));
+    path += SafeComponent(jxstr::ToQString(gJXCore.m_AppName));
   CopyOut(buffer, path);
   MakeFolder(buffer);
 }
@@ -159,7 +158,7 @@ TString<wchar_t, 8> GetVXSavePath() {
 
 static TString<wchar_t, 8> DataSubFolder(const char* name, const wchar_t* sub) {
   QString path = AppDataFolder() + QLatin1Char('/') + QLatin1String(name);
-  if (sub) path += QLatin1Char('/') + Q(sub);
+  if (sub) path += QLatin1Char('/') + jxstr::ToQString(sub);
   return TString<wchar_t, 8>(path.left(kMaxChars).toStdWString().c_str());
 }
 

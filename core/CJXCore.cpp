@@ -1,7 +1,6 @@
 #include "CJXCore.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
 #include "FilterLists.h"
+#include "Logging.h"
 #include "PathHelpers.h"
 #include "private/CoreDialogEntries.h"
 #include "private/ImageFormats.h"
@@ -22,8 +22,6 @@
 #include "VersionWildcard.h"
 
 namespace {
-
-QString Q(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
 
 // Only the ASCII letters are folded: no other character can stand in for one of the word's.
 bool ContainsNoCase(const wchar_t* text, const wchar_t* word) {
@@ -54,7 +52,7 @@ Picture* LoadCached(TMap<TString<char, 8>, Picture>& cache, const char* name) {
 CJXCore::CJXCore() {
   // Runs while the library loads, before the host's QApplication exists.
   wchar_t folder[JX_MAX_PATH] = {};
-  if (GetModulePath(folder, true) > 0) QCoreApplication::addLibraryPath(Q(folder));
+  if (GetModulePath(folder, true) > 0) QCoreApplication::addLibraryPath(jxstr::ToQString(folder));
 
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
   QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -63,8 +61,8 @@ CJXCore::CJXCore() {
 
   jxplatform::PrepareProcess();
 
-  qDebug().noquote() << "Supported formats:"
-                     << jxcore::SupportedImageFormats().join(QLatin1Char(' '));
+  qCDebug(lcJXCore).noquote() << "Supported formats:"
+                              << jxcore::SupportedImageFormats().join(QLatin1Char(' '));
 }
 
 CJXCore::CJXCore(const CJXCore& other) = default;
@@ -105,9 +103,9 @@ void CJXCore::Init(const wchar_t* keyPath, const wchar_t* version) {
     name = last ? last + 1 : keyPath;
   }
   m_AppName = name;
-  m_qAppName = Q(name);
+  m_qAppName = jxstr::ToQString(name);
   m_AppNameTr = gMultiLanguage.TranslateString(name);
-  m_qAppNameTr = Q(m_AppNameTr.c_str());
+  m_qAppNameTr = jxstr::ToQString(m_AppNameTr);
 
   m_Version = version ? version : L"";
 
@@ -160,7 +158,7 @@ bool CJXCore::ShowDlgImportRule(QJX_GF_IMPORT_RULE* rule, HWND parent) {
 int CJXCore::ShowDlgResize(int* width, int* height, int* dpi, int* keepAspect, int flag,
                            HWND parent) {
   if (!gEntries.resize) {
-    qWarning("The picture-resize dialog is not part of this build");
+    qCWarning(lcJXCore, "The picture-resize dialog is not part of this build");
     return 0;
   }
   return gEntries.resize(width, height, dpi, keepAspect, flag, parent);
@@ -168,7 +166,7 @@ int CJXCore::ShowDlgResize(int* width, int* height, int* dpi, int* keepAspect, i
 
 void CJXCore::ShowDlgPrints(TList<TString<wchar_t, 8>>& files, HWND parent) {
   if (!gEntries.prints) {
-    qWarning("The photo print dialog is not part of this build");
+    qCWarning(lcJXCore, "The photo print dialog is not part of this build");
     return;
   }
   gEntries.prints(files, parent);
@@ -203,7 +201,7 @@ void CJXCore::LoadSetting(QWidget* mainWidget) {
   QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const std::wstring def = docs.toStdWString();
   theCfg.GetString(m_LastOpenFolder, nullptr, L"LastOpenFolder", def.c_str());
-  m_qLastOpenFolder = Q(m_LastOpenFolder.c_str());
+  m_qLastOpenFolder = jxstr::ToQString(m_LastOpenFolder);
 }
 
 void CJXCore::SaveSetting() {
@@ -243,8 +241,8 @@ void CJXCore::DrawPixmapTag(QPixmap& pixmap, TAG_PIXMAP tag) {
 void CJXCore::OnChangeLanguage() {
   m_VideoText = gMultiLanguage.TranslateString(L"Video");
   m_AudioText = gMultiLanguage.TranslateString(L"Audio");
-  m_qVideoText = Q(m_VideoText.c_str());
-  m_qAudioText = Q(m_AudioText.c_str());
+  m_qVideoText = jxstr::ToQString(m_VideoText);
+  m_qAudioText = jxstr::ToQString(m_AudioText);
 }
 
 bool CJXCore::IsThisVerGreaterThan(const wchar_t* version) {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "TList.h"
 #include "TMap.h"
 #include "TString.h"

@@ -1,6 +1,5 @@
 #include "CMultiLanguage.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -9,6 +8,7 @@
 #include "AnsiText.h"
 #include "CCfg.h"
 #include "CJXCore.h"
+#include "Logging.h"
 #include "PathHelpers.h"
 #include "QFileLayer.h"
 #include "SystemLanguage.h"
@@ -18,8 +18,6 @@ namespace {
 const wchar_t kSettingLanguage[] = L"Language";
 const wchar_t kAuto[] = L"Auto";
 const wchar_t kEnglish[] = L"English";
-
-QString ToQ(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
 
 // Names that need no translation file: every text stays English, even when an
 // "English.txt" happens to lie in the folder.
@@ -51,7 +49,7 @@ bool CMultiLanguage::IsValidLanguageName(const wchar_t* name) { return CLangLib:
 TString<wchar_t, 8> CMultiLanguage::FindLanguageFile(const wchar_t* folder, const wchar_t* name) {
   if (!IsValidLanguageName(name) || !folder || !*folder) return TString<wchar_t, 8>();
   const QString dirPath = WidePathToQString(folder);
-  const QString fileName = ToQ(name) + QLatin1String(".txt");
+  const QString fileName = jxstr::ToQString(name) + QLatin1String(".txt");
   const QDir dir(dirPath);
   QString found;
   if (QFileInfo(dir.filePath(fileName)).isFile()) {
@@ -81,8 +79,8 @@ void CMultiLanguage::Init() {
   }
   GetLanguage();
   if (!LoadLanguage()) {
-    qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
-                         << "could not be loaded; texts stay English";
+    qCWarning(lcJXCore).noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
+                                  << "could not be loaded; texts stay English";
     m_LangLib.ClearTranslations();
   }
 }
@@ -130,7 +128,7 @@ bool CMultiLanguage::LoadLanguage() {
 bool CMultiLanguage::SelectLanguage(const wchar_t* name) {
   if (!name) name = L"";
   if (*name && !IsValidLanguageName(name)) {
-    qWarning().noquote() << "Refused language name" << ToQ(name);
+    qCWarning(lcJXCore).noquote() << "Refused language name" << jxstr::ToQString(name);
     return false;
   }
   const CIStrW oldConfig = m_ConfigName;
@@ -142,12 +140,13 @@ bool CMultiLanguage::SelectLanguage(const wchar_t* name) {
     if (m_ConfigName == kAuto) {
       // "Auto" is always a valid choice: without the resolved language's file, texts stay
       // English until the file is there.
-      qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
-                           << "could not be loaded; texts stay English";
+      qCWarning(lcJXCore).noquote() << "Language" << jxstr::ToQString(m_EffectiveName)
+                                    << "could not be loaded; texts stay English";
       m_LangLib.ClearTranslations();
     } else {
-      qWarning().noquote() << "Language" << ToQ(m_EffectiveName.c_str())
-                           << "could not be loaded; keeping" << ToQ(oldEffective.c_str());
+      qCWarning(lcJXCore).noquote()
+          << "Language" << jxstr::ToQString(m_EffectiveName) << "could not be loaded; keeping"
+          << jxstr::ToQString(oldEffective);
       m_ConfigName = oldConfig;
       m_EffectiveName = oldEffective;
       return false;
@@ -184,14 +183,14 @@ bool CMultiLanguage::CmpLanguage(const wchar_t* name, bool exact) const {
   if (exact) return m_EffectiveName.Compare(name ? name : L"") == 0;
   if (!name || m_EffectiveName.IsEmpty()) return false;
   if (!*name) return true;
-  const QString hay = ToQ(m_EffectiveName.c_str());
+  const QString hay = jxstr::ToQString(m_EffectiveName);
   // ASCII letters only are folded, as everywhere in the name comparisons.
   auto fold = [](QString s) {
     for (QChar& c : s)
       if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
     return s;
   };
-  return fold(hay).contains(fold(ToQ(name)));
+  return fold(hay).contains(fold(jxstr::ToQString(name)));
 }
 
 const wchar_t* CMultiLanguage::GetLanguageName(bool configured) const {

@@ -1,7 +1,8 @@
 #include "FilterLists.h"
 
-#include <QDebug>
 #include <cwchar>
+
+#include "Logging.h"
 
 const wchar_t* const gszVideoSrcFileList =
     L"rm;rmvb;3gp;3g2;mpg;mpeg;mod;ts;dvr-ms;dv;dav;m2t;m2ts;mts;mov;qt;qsv;kux;dv;dif;wmv;asf;vfw;"
@@ -339,10 +340,10 @@ bool AppendFilterPattern(const wchar_t* item, void* context) {
 void InitSrcFileLists() {
   gqstrVideoSrcFileList.clear();
   EnumListItems(AppendFilterPattern, gszVideoSrcFileList, &gqstrVideoSrcFileList);
-  qDebug().noquote() << "VideoSrcFileList:" << gqstrVideoSrcFileList;
+  qCDebug(lcJXCore).noquote() << "VideoSrcFileList:" << gqstrVideoSrcFileList;
   gqstrAudioSrcFileList.clear();
   EnumListItems(AppendFilterPattern, gszAudioSrcFileList, &gqstrAudioSrcFileList);
-  qDebug().noquote() << "AudioSrcFileList:" << gqstrAudioSrcFileList;
+  qCDebug(lcJXCore).noquote() << "AudioSrcFileList:" << gqstrAudioSrcFileList;
   gqstrMediaSrcFileList = gqstrVideoSrcFileList + QLatin1Char(' ') + gqstrAudioSrcFileList;
-  qDebug().noquote() << "MediaSrcFileList:" << gqstrMediaSrcFileList;
+  qCDebug(lcJXCore).noquote() << "MediaSrcFileList:" << gqstrMediaSrcFileList;
 }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "jxcore_export.h"
-
 class QFile;
 
 // Own open-mode bits of OpenQFile (read access is always included).
@@ -18,27 +16,27 @@ enum : uint32_t {
 };
 
 // The wide path as a QString for the file system: "\" becomes "/". Null gives an empty string.
-JXCORE_EXPORT QString WidePathToQString(const wchar_t* path);
+QString WidePathToQString(const wchar_t* path);
 
 // Opens a heap QFile in the given mode. On success *file owns it until CloseQFile; on failure
 // *file is null. False for a null or empty path.
-JXCORE_EXPORT bool OpenQFile(const wchar_t* path, QFile** file, uint32_t mode);
+bool OpenQFile(const wchar_t* path, QFile** file, uint32_t mode);
 // OpenQFile with QFILE_MODE_CREATE added.
-JXCORE_EXPORT bool CreateQFile(const wchar_t* path, QFile** file, uint32_t mode);
+bool CreateQFile(const wchar_t* path, QFile** file, uint32_t mode);
 // Closes and deletes the file; true, also for null.
-JXCORE_EXPORT bool CloseQFile(QFile* file);
-JXCORE_EXPORT bool FlushQFile(QFile* file);
-JXCORE_EXPORT int64_t GetQFileSize(QFile* file);
-JXCORE_EXPORT bool ResizeQFile(QFile* file, int64_t size);
+bool CloseQFile(QFile* file);
+bool FlushQFile(QFile* file);
+int64_t GetQFileSize(QFile* file);
+bool ResizeQFile(QFile* file, int64_t size);
 // Seek, then read or write; the result is the number of bytes moved (0 on failure).
-JXCORE_EXPORT int64_t ReadQFileAt(QFile* file, void* buffer, int64_t count, int64_t offset);
-JXCORE_EXPORT int64_t WriteQFileAt(QFile* file, const void* buffer, int64_t count, int64_t offset);
-JXCORE_EXPORT int64_t WriteQFile(QFile* file, const void* buffer, int64_t count);
+int64_t ReadQFileAt(QFile* file, void* buffer, int64_t count, int64_t offset);
+int64_t WriteQFileAt(QFile* file, const void* buffer, int64_t count, int64_t offset);
+int64_t WriteQFile(QFile* file, const void* buffer, int64_t count);
 
 // Reads count bytes from the start of the file, or the whole file when count is 0 (the buffer
 // must hold it). Returns the bytes read, 0 when the file cannot be opened.
-JXCORE_EXPORT int64_t ReadWholeFile(const wchar_t* path, void* buffer, int64_t count);
+int64_t ReadWholeFile(const wchar_t* path, void* buffer, int64_t count);
 // Replaces the whole content of the file with the buffer, through a temporary file and an
 // atomic rename: the old content stays intact unless every byte was written. False when the
 // path is null or empty or any part of the write fails.
-JXCORE_EXPORT bool WriteWholeFile(const wchar_t* path, const void* buffer, int64_t count);
+bool WriteWholeFile(const wchar_t* path, const void* buffer, int64_t count);

@@ -1,5 +1,7 @@
 #include "TString.h"
 
+#include "WideFormat.h"
+
 const char gJXEmptyStrA[1] = {0};
 const wchar_t gJXEmptyStrW[1] = {0};
 
@@ -8,6 +10,14 @@ template class TString<wchar_t, 8>;
 template class TString<char, 4096>;
 
 CVauleStrW::~CVauleStrW() = default;
+
+int jxstr::FormatText(wchar_t* out, size_t count, const wchar_t* format, va_list args) {
+  return jxplatform::FormatWideV(out, count, format, args);
+}
+
+int jxstr::FormatText(char* out, size_t count, const char* format, va_list args) {
+  return jxplatform::FormatNarrowV(out, count, format, args);
+}
 
 wchar_t* I64ToWStr(int64_t value, wchar_t* out, int radix) {
   if (!out) return out;

@@ -8,14 +8,14 @@
 // Three instances are built into the library: TString<char,8> (CStrA), TString<wchar_t,8>
 // (CStrW) and TString<char,4096> (the line buffer of the text files).
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include <QMetaType>
+#include <QString>
 
-#include "WideFormat.h"
 #include "jxcore_export.h"
 
 // The one shared empty text that a string without a buffer reads as.
@@ -62,6 +62,12 @@ inline int Compare(const T* a, const T* b, bool fold) {
   if (!b) b = &zero;
   return fold ? CompareImpl<true>(a, b) : CompareImpl<false>(a, b);
 }
+
+// printf-style formatting with the library's (Windows) conventions into out, count characters
+// with the terminator: the characters written, or -1 when the format fails or the text does not
+// fit. What TString::Format measures with.
+JXCORE_EXPORT int FormatText(wchar_t* out, size_t count, const wchar_t* format, va_list args);
+JXCORE_EXPORT int FormatText(char* out, size_t count, const char* format, va_list args);
 }  // namespace jxstr
 
 template <typename T, int N>
@@ -294,11 +300,7 @@ int TString<T, N>::FormatV(const T* format, va_list args) {
   T scratch[kFormatLimit];
   va_list copy;
   va_copy(copy, args);
-  int n;
-  if constexpr (std::is_same_v<T, wchar_t>)
-    n = jxplatform::FormatWideV(scratch, kFormatLimit, format, copy);
-  else
-    n = jxplatform::FormatNarrowV(scratch, kFormatLimit, format, copy);
+  const int n = jxstr::FormatText(scratch, kFormatLimit, format, copy);
   va_end(copy);
   if (n <= 0) return n < 0 ? -1 : 0;
   SetBuffer(n + 1, nullptr, 0);
@@ -401,3 +403,11 @@ JXCORE_EXPORT wchar_t* I64ToGroupedWStr(int64_t value, wchar_t* out);
 
 Q_DECLARE_METATYPE(CStrA)
 Q_DECLARE_METATYPE(CStrW)
+
+namespace jxstr {
+// Wide text as a QString; a null text gives the empty string.
+inline QString ToQString(const wchar_t* text) {
+  return text ? QString::fromWCharArray(text) : QString();
+}
+inline QString ToQString(const TString<wchar_t, 8>& text) { return ToQString(text.c_str()); }
+}  // namespace jxstr

@@ -2,13 +2,11 @@
 // Today's date as a number and millisecond tick counters.
 #include <cstdint>
 
-#include "jxcore_export.h"
-
 // Today's date in UTC as year * 10000 + month * 100 + day, e.g. 20240315.
-JXCORE_EXPORT uint32_t GetTodayYMD();
+uint32_t GetTodayYMD();
 
 // A caller-owned millisecond counter and the tick count at its previous advance.
-struct JXCORE_EXPORT JX_TICK_COUNTER {
+struct JX_TICK_COUNTER {
   uint64_t nTicks = 0;
   uint32_t nLastTick = 0;
 };
@@ -16,6 +14,6 @@ struct JXCORE_EXPORT JX_TICK_COUNTER {
 // Adds the milliseconds since the counter's previous advance (32-bit tick arithmetic, so the
 // tick count's wrap after 49.7 days still gives the true interval). The first advance adds the
 // whole tick count since start-up, which cancels out between two readings.
-JXCORE_EXPORT void AccumulateTicks(JX_TICK_COUNTER* counter);
+void AccumulateTicks(JX_TICK_COUNTER* counter);
 // The same on a bare pair of fields (the log file keeps its own).
-JXCORE_EXPORT void AccumulateTicks(uint64_t* ticks, uint32_t* lastTick);
+void AccumulateTicks(uint64_t* ticks, uint32_t* lastTick);

@@ -2,8 +2,6 @@
 // Unpacks zip archives (module packages, icon archives) into a folder.
 #include <cstdint>
 
-#include "jxcore_export.h"
-
 // The most bytes one archive may unpack to, and the most entries it may hold.
 constexpr uint64_t kUnzipMaxBytes = 2ull << 30;
 constexpr uint64_t kUnzipMaxEntries = 20000;
@@ -16,9 +14,9 @@ constexpr uint64_t kUnzipMaxEntries = 20000;
 // refused archive leaves the folder as it was; an archive that unpacks to more than
 // kUnzipMaxBytes or holds more than kUnzipMaxEntries entries is refused. True when at least
 // one entry was unpacked.
-JXCORE_EXPORT bool UnzipToFolder(const wchar_t* zipPath, const wchar_t* folder);
+bool UnzipToFolder(const wchar_t* zipPath, const wchar_t* folder);
 
 // The same with a cap on the total unpacked size and on the number of entries (folders
 // count too); an archive beyond either is refused.
-JXCORE_EXPORT bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder,
-                                        uint64_t maxBytes, uint64_t maxEntries = kUnzipMaxEntries);
+bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes,
+                          uint64_t maxEntries = kUnzipMaxEntries);

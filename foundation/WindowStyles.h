@@ -2,7 +2,7 @@
 // The window-style bits of native windows, which the frameless windows set.
 #include <cstdint>
 
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "jxcore_export.h"
 
 // Window-style bits, kept in a record per window: new = (old & ~remove) | add. False when that
@@ -10,6 +10,3 @@
 // ignored (there is no frame to refresh).
 JXCORE_EXPORT bool JXModifyStyle(HWND window, uint32_t remove, uint32_t add, uint32_t flags);
 JXCORE_EXPORT bool JXModifyStyleEx(HWND window, uint32_t remove, uint32_t add, uint32_t flags);
-// The recorded bits (0 for a window never changed).
-JXCORE_EXPORT uint32_t JXGetStyle(HWND window);
-JXCORE_EXPORT uint32_t JXGetStyleEx(HWND window);

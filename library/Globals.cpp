@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "CCfg.h"
+#include "CGeoPlace.h"
 #include "CJXCore.h"
 #include "CLogFile.h"
 #include "CMultiLanguage.h"
@@ -24,7 +25,8 @@ CJXCore gJXCore;
 // 3. The language front end.
 CMultiLanguage gMultiLanguage;
 
-// 4. The geo-place service gGeoPlace: not built yet.
+// 4. The geo-place service.
+CGeoPlace gGeoPlace;
 
 // 5. The log file offered to hosts.
 CLogFile<wchar_t> gLogFile;

@@ -1,13 +1,12 @@
 #pragma once
 // Numbers in settings and texts are written and read in the C locale, whatever the user's
 // locale says (a German LC_NUMERIC would otherwise turn 2.5 into "2,5").
-#include "jxcore_export.h"
 
 namespace jxplatform {
 
 // While alive, the calling thread formats and parses numbers in the C locale. Only the
 // numeric category changes: text arguments still convert with the thread's character set.
-class JXCORE_EXPORT CLocaleScope {
+class CLocaleScope {
  public:
   CLocaleScope();
   ~CLocaleScope();

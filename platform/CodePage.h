@@ -10,48 +10,44 @@
 #include <QString>
 #include <string>
 
-#include "jxcore_export.h"
-
 class QTextCodec;
 
 namespace jxplatform {
 
 // The process-wide ANSI code page number (never 0).
-JXCORE_EXPORT unsigned AnsiCodePage();
+unsigned AnsiCodePage();
 
 // The codec of the ANSI code page (never null: 1252 when the chosen page has no codec).
 // QuaZip gets this codec for entry names that carry no UTF-8 flag.
-JXCORE_EXPORT QTextCodec* AnsiCodec();
+QTextCodec* AnsiCodec();
 
 // The Qt codec name of the ANSI code page, e.g. "GBK", "windows-1252", "Big5".
-JXCORE_EXPORT QByteArray AnsiCodecName();
+QByteArray AnsiCodecName();
 
 // The codec for a code-page number, or null when Qt has none for it.
-JXCORE_EXPORT QTextCodec* CodecForCodePage(unsigned codePage);
+QTextCodec* CodecForCodePage(unsigned codePage);
 
 // The Qt codec name used for a code-page number (empty when unknown).
-JXCORE_EXPORT QByteArray CodecNameForCodePage(unsigned codePage);
+QByteArray CodecNameForCodePage(unsigned codePage);
 
 // The ANSI code page that a POSIX locale name ("zh_CN.UTF-8", "ja_JP", "sr_RS@latin", "C")
 // stands for: the language's Windows ANSI code page, 1252 when it has none or is unknown.
-JXCORE_EXPORT unsigned CodePageForLocaleName(const char* localeName);
+unsigned CodePageForLocaleName(const char* localeName);
 
 // Counterparts of MultiByteToWideChar / WideCharToMultiByte without flags.
 // srcLen -1 means a terminated source, whose terminator is then converted and counted.
 // dstLen 0 asks for the size needed (dst may then be null). Returns the units written
 // (or needed), 0 on failure: unknown code page, bad arguments or a destination too small
 // (the destination then holds what fitted).
-JXCORE_EXPORT int MultiByteToWide(unsigned codePage, const char* src, int srcLen, wchar_t* dst,
-                                  int dstLen);
-JXCORE_EXPORT int WideToMultiByte(unsigned codePage, const wchar_t* src, int srcLen, char* dst,
-                                  int dstLen);
+int MultiByteToWide(unsigned codePage, const char* src, int srcLen, wchar_t* dst, int dstLen);
+int WideToMultiByte(unsigned codePage, const wchar_t* src, int srcLen, char* dst, int dstLen);
 
 // Convenience forms on Qt and standard strings (len -1: up to the terminator).
-JXCORE_EXPORT QString CodePageToQString(unsigned codePage, const char* src, int len = -1);
-JXCORE_EXPORT QByteArray QStringToCodePage(unsigned codePage, const QString& text);
-JXCORE_EXPORT QString AnsiToQString(const char* src, int len = -1);
-JXCORE_EXPORT QByteArray QStringToAnsi(const QString& text);
-JXCORE_EXPORT std::wstring AnsiToWString(const char* src, int len = -1);
-JXCORE_EXPORT QByteArray WStringToAnsi(const wchar_t* src, int len = -1);
+QString CodePageToQString(unsigned codePage, const char* src, int len = -1);
+QByteArray QStringToCodePage(unsigned codePage, const QString& text);
+QString AnsiToQString(const char* src, int len = -1);
+QByteArray QStringToAnsi(const QString& text);
+std::wstring AnsiToWString(const char* src, int len = -1);
+QByteArray WStringToAnsi(const wchar_t* src, int len = -1);
 
 }  // namespace jxplatform

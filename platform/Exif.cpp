@@ -84,6 +84,7 @@ bool ReadExif(const unsigned char* data, size_t size, ExifInfo& info) {
     if (!image.get()) return false;
     image->readMetadata();
     const Exiv2::ExifData& exif = image->exifData();
+    info.hasExif = !exif.empty();
     ReadGps(exif, info);
     ReadResolution(exif, info);
     return true;

@@ -7,6 +7,8 @@
 namespace jxplatform {
 
 struct ExifInfo {
+  // The picture carries an EXIF block (with at least one entry).
+  bool hasExif = false;
   // A GPS position is present: latitude and longitude in seconds of arc, south and west
   // negative (40deg 26' 46.302" S is -145606.302).
   bool hasGps = false;

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "jxcore_export.h"
-
 namespace jxplatform {
 
 // Full path of the running program, from /proc/self/exe; empty when it cannot be read.
-JXCORE_EXPORT QString ExecutableFilePath();
+QString ExecutableFilePath();
 
 // One entry of a folder listing, described without following a symbolic link.
 struct FolderEntry {
@@ -24,15 +22,15 @@ struct FolderEntry {
 
 // Lists a folder without "." and "..", sorted by name (UTF-16 code-unit order), so that
 // "the first match" is the same on every run. False when the folder cannot be opened.
-JXCORE_EXPORT bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries);
+bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries);
 
 // Describes one path without following a final symbolic link. False when it does not exist.
-JXCORE_EXPORT bool StatNoFollow(const QString& path, FolderEntry& entry);
+bool StatNoFollow(const QString& path, FolderEntry& entry);
 
 // Total and available bytes of the volume that holds the path. False when it cannot be queried.
-JXCORE_EXPORT bool VolumeSpace(const QString& path, uint64_t* total, uint64_t* available);
+bool VolumeSpace(const QString& path, uint64_t* total, uint64_t* available);
 
 // Removes an empty folder (never a link). False when it is not an empty folder or cannot go.
-JXCORE_EXPORT bool RemoveEmptyFolder(const QString& path);
+bool RemoveEmptyFolder(const QString& path);
 
 }  // namespace jxplatform

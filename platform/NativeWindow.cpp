@@ -69,8 +69,10 @@ void SetTransientParent(QWidget* widget, HWND parent) {
 }
 
 HWND ActiveNativeWindow() {
+  // The windowing system reports activations later: one that comes in after the window was
+  // hidden (a dialog that ended at once) leaves Qt naming a hidden window. That is none.
   QWidget* w = QApplication::activeWindow();
-  return w ? HWND(w->winId()) : HWND();
+  return w && w->isVisible() ? HWND(w->winId()) : HWND();
 }
 
 bool ActivateNativeWindow(HWND window) {

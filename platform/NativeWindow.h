@@ -3,48 +3,33 @@
 // On this platform the handle carries the WId of a top-level window. A window of a Qt
 // host in the same process is found again with QWidget::find and can be disabled,
 // enabled and activated; a window of another process can only be a transient parent.
-#include <QtGui/qwindowdefs.h>
-#include <cstddef>
 #include <cstdint>
 
-#include "jxcore_export.h"
+#include "PlatformTypes.h"
 
 class QWidget;
-
-// The exported handle type: null (the default) or the WId of a window.
-struct HWND {
-  WId id = 0;
-
-  constexpr HWND() noexcept = default;
-  constexpr HWND(std::nullptr_t) noexcept {}
-  constexpr explicit HWND(WId wid) noexcept : id(wid) {}
-
-  constexpr explicit operator bool() const noexcept { return id != 0; }
-  friend constexpr bool operator==(HWND a, HWND b) noexcept { return a.id == b.id; }
-  friend constexpr bool operator!=(HWND a, HWND b) noexcept { return a.id != b.id; }
-};
 
 namespace jxplatform {
 
 // The handle of the widget's window; creates the native window when it has none yet.
 // Null for a null widget.
-JXCORE_EXPORT HWND WindowHandle(QWidget* widget);
+HWND WindowHandle(QWidget* widget);
 
 // The Qt widget of this process that owns the handle, or null (null or foreign handle).
-JXCORE_EXPORT QWidget* FindWindowWidget(HWND window);
+QWidget* FindWindowWidget(HWND window);
 
 // Enables or disables the window; false when the handle names no window of this process.
-JXCORE_EXPORT bool EnableNativeWindow(HWND window, bool enable);
+bool EnableNativeWindow(HWND window, bool enable);
 
 // Makes `parent` the transient parent of the widget's window (stacking and placement
 // follow it). A foreign window is wrapped where the windowing system allows it.
-JXCORE_EXPORT void SetTransientParent(QWidget* widget, HWND parent);
+void SetTransientParent(QWidget* widget, HWND parent);
 
-// The active window of this process (null when none is active).
-JXCORE_EXPORT HWND ActiveNativeWindow();
+// The active window of this process (null when none is active; a hidden window never is).
+HWND ActiveNativeWindow();
 
 // Raises and activates a window of this process; false for a foreign or null handle.
-JXCORE_EXPORT bool ActivateNativeWindow(HWND window);
+bool ActivateNativeWindow(HWND window);
 
 // The style bits a window would carry on the system the library's interface comes from. They
 // have no effect here; each window keeps a record of them, on its widget when it is a window

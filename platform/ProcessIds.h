@@ -2,12 +2,10 @@
 // Ids of the running process and of the calling thread, as the system numbers them.
 #include <cstdint>
 
-#include "jxcore_export.h"
-
 namespace jxplatform {
 
-JXCORE_EXPORT uint32_t CurrentProcessId();
+uint32_t CurrentProcessId();
 // The kernel's id of the calling thread (unique among the live threads of the system).
-JXCORE_EXPORT uint32_t CurrentThreadId();
+uint32_t CurrentThreadId();
 
 }  // namespace jxplatform

@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <string>
 
-#include "jxcore_export.h"
-
 // Value types, numbered as the registry numbers them.
 inline constexpr uint32_t REG_NONE = 0;
 inline constexpr uint32_t REG_SZ = 1;
@@ -45,11 +43,11 @@ enum class RegStatus {
 };
 
 // Parses a root abbreviation of `len` characters; upper case only ("hkcu" is not a root).
-JXCORE_EXPORT bool RegParseRoot(const wchar_t* text, size_t len, RegRoot* out);
+bool RegParseRoot(const wchar_t* text, size_t len, RegRoot* out);
 
 // An open key. It only names the key: once the key is deleted, its calls give NotFound
 // (SetValue does not bring the key back).
-class JXCORE_EXPORT RegKey {
+class RegKey {
  public:
   RegKey() = default;
 
@@ -79,23 +77,21 @@ class JXCORE_EXPORT RegKey {
 
 // The same as RegKey::QueryValue and RegKey::DeleteValue without opening the key first
 // (a missing key gives NotFound, as a missing value does); one query each.
-JXCORE_EXPORT RegStatus RegQueryValue(RegRoot root, const std::wstring& keyPath,
-                                      const std::wstring& name, uint32_t* type, void* data,
-                                      uint32_t* size);
-JXCORE_EXPORT RegStatus RegDeleteValue(RegRoot root, const std::wstring& keyPath,
-                                       const std::wstring& name);
+RegStatus RegQueryValue(RegRoot root, const std::wstring& keyPath, const std::wstring& name,
+                        uint32_t* type, void* data, uint32_t* size);
+RegStatus RegDeleteValue(RegRoot root, const std::wstring& keyPath, const std::wstring& name);
 
 // Deletes a key with all its subkeys and values. The root key itself cannot be deleted.
-JXCORE_EXPORT RegStatus RegDeleteKeyTree(RegRoot root, const std::wstring& path);
+RegStatus RegDeleteKeyTree(RegRoot root, const std::wstring& path);
 
 // The file the calling thread's next call will use (the environment is read on every call,
 // so a changed $JXCORE_REGISTRY takes effect at once on every thread).
-JXCORE_EXPORT std::string RegistryFilePath();
+std::string RegistryFilePath();
 
 // String values are stored as UTF-16LE bytes. RegEncodeString turns `len` wide characters
 // (a terminator counts when it is among them) into those bytes; RegDecodeString turns bytes
 // back into wide text, stopping at the first zero code unit and never reading past `size`.
-JXCORE_EXPORT std::string RegEncodeString(const wchar_t* text, size_t len);
-JXCORE_EXPORT std::wstring RegDecodeString(const void* bytes, size_t size);
+std::string RegEncodeString(const wchar_t* text, size_t len);
+std::wstring RegDecodeString(const void* bytes, size_t size);
 
 }  // namespace jxplatform

@@ -1,12 +1,11 @@
 #pragma once
 // The desktop's logical resolution before any QGuiApplication exists.
-#include "jxcore_export.h"
 
 namespace jxplatform {
 
 // Horizontal dots per inch of the desktop: $QT_FONT_DPI when it holds a positive number, else
 // the X server's Xft.dpi resource or its screen's physical size when $DISPLAY is set, else 96.
 // Never creates a QGuiApplication; safe to call while the library loads.
-JXCORE_EXPORT int ProbeLogicalDpi();
+int ProbeLogicalDpi();
 
 }  // namespace jxplatform

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "jxcore_export.h"
-
 namespace jxplatform {
 
 using SocketHandle = int;
@@ -24,34 +22,33 @@ enum class SockResult {
 
 // Looks up an IPv4 address for a dotted address or a host name (first address found).
 // On failure returns false and sets *errorCode to the resolver's code.
-JXCORE_EXPORT bool ResolveIPv4(const char* host, uint32_t* addressNetworkOrder, int* errorCode);
+bool ResolveIPv4(const char* host, uint32_t* addressNetworkOrder, int* errorCode);
 
 // Text of a resolver code from ResolveIPv4.
-JXCORE_EXPORT std::string ResolveErrorText(int errorCode);
+std::string ResolveErrorText(int errorCode);
 
 // Opens a non-blocking IPv4 TCP socket; kInvalidSocket on failure.
-JXCORE_EXPORT SocketHandle OpenTcpSocket();
+SocketHandle OpenTcpSocket();
 
 // Closes the socket when it is open and sets it to kInvalidSocket.
-JXCORE_EXPORT void CloseSocket(SocketHandle& socket);
+void CloseSocket(SocketHandle& socket);
 
 // Connects to address:port. Waits up to `waits` times `waitMs` milliseconds in all; the stop
 // flag (may be null) is looked at between slices of at most 100 ms.
-JXCORE_EXPORT SockResult ConnectSocket(SocketHandle socket, uint32_t addressNetworkOrder,
-                                       uint16_t port, int waitMs, int waits,
-                                       const std::atomic<bool>* stop);
+SockResult ConnectSocket(SocketHandle socket, uint32_t addressNetworkOrder, uint16_t port,
+                         int waitMs, int waits, const std::atomic<bool>* stop);
 
 // Sends every byte of data (no SIGPIPE), waiting as ConnectSocket does while the send buffer
 // is full.
-JXCORE_EXPORT SockResult SendAll(SocketHandle socket, const char* data, size_t size, int waitMs,
-                                 int waits, const std::atomic<bool>* stop);
+SockResult SendAll(SocketHandle socket, const char* data, size_t size, int waitMs, int waits,
+                   const std::atomic<bool>* stop);
 
 // Receives up to size bytes into buffer (at least one byte on Ok), waiting as ConnectSocket
 // does until data arrives.
-JXCORE_EXPORT SockResult Receive(SocketHandle socket, char* buffer, size_t size, size_t* received,
-                                 int waitMs, int waits, const std::atomic<bool>* stop);
+SockResult Receive(SocketHandle socket, char* buffer, size_t size, size_t* received, int waitMs,
+                   int waits, const std::atomic<bool>* stop);
 
 // Text of the last socket error of this thread.
-JXCORE_EXPORT std::string SocketErrorText();
+std::string SocketErrorText();
 
 }  // namespace jxplatform

@@ -2,17 +2,15 @@
 // The user's default language as a Windows language identifier (LANGID).
 #include <cstdint>
 
-#include "jxcore_export.h"
-
 namespace jxplatform {
 
 // From the first of $LC_ALL, $LC_MESSAGES and $LANG that is set and not empty ("de_DE.UTF-8",
 // "zh_TW", "pt"), through a table of language and territory codes. "C", "POSIX", no setting and
 // unknown languages give 0x0409 (English, United States); a known language with an unknown
 // territory gives the language's main identifier.
-JXCORE_EXPORT uint16_t SystemDefaultLangID();
+uint16_t SystemDefaultLangID();
 
-// The identifier of a locale name as above (exposed for tests).
-JXCORE_EXPORT uint16_t LangIDFromLocaleName(const char* name);
+// The identifier of one locale name, as above.
+uint16_t LangIDFromLocaleName(const char* name);
 
 }  // namespace jxplatform

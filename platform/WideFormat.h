@@ -11,24 +11,22 @@
 #include <cstddef>
 #include <string>
 
-#include "jxcore_export.h"
-
 namespace jxplatform {
 
 // Rewrites a wide format with the Windows conventions into the C runtime's conventions.
-JXCORE_EXPORT std::wstring TranslateWideFormat(const wchar_t* format);
+std::wstring TranslateWideFormat(const wchar_t* format);
 
 // Rewrites the size prefixes %I64, %I32 and %I of a narrow format; %s stays narrow, %S wide.
-JXCORE_EXPORT std::string TranslateNarrowFormat(const char* format);
+std::string TranslateNarrowFormat(const char* format);
 
 // Formats into out (count characters, terminator included). Returns the characters written
 // without the terminator, or -1 when the format fails or the text does not fit (nothing is
 // cut: on -1 the buffer holds no usable text). A null format gives -1.
-JXCORE_EXPORT int FormatWideV(wchar_t* out, size_t count, const wchar_t* format, va_list args);
-JXCORE_EXPORT int FormatNarrowV(char* out, size_t count, const char* format, va_list args);
+int FormatWideV(wchar_t* out, size_t count, const wchar_t* format, va_list args);
+int FormatNarrowV(char* out, size_t count, const char* format, va_list args);
 
 // The same into a std::wstring of any length; returns false when the format fails.
-JXCORE_EXPORT bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args);
+bool FormatWideString(std::wstring& out, const wchar_t* format, va_list args);
 
 // The scanf twin: in a wide format %s, %c and %[ read wide text, %S, %C, %hs and %hc narrow
 // text; %I64 reads 64-bit integers, %I32 32-bit ones and a bare %I pointer-sized ones.

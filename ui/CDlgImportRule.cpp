@@ -9,7 +9,6 @@
 #include "ui_CDlgImportRule.h"
 
 namespace {
-QString W(const TString<wchar_t, 8>& s) { return QString::fromWCharArray(s.c_str()); }
 TString<wchar_t, 8> ToW(const QString& s) {
   const std::wstring w = s.toStdWString();
   return TString<wchar_t, 8>(w.c_str());
@@ -41,9 +40,9 @@ void CDlgImportRule::LoadRule() {
       QStringLiteral("%1 (%2)").arg(jxui::Tr("Keep the directory tree"), jxui::Tr("Folder")));
 
   ui->cbIncVideo->setChecked(m_Edit.IncVideo);
-  ui->editVideoFiles->setText(W(m_Edit.VideoFiles));
+  ui->editVideoFiles->setText(jxstr::ToQString(m_Edit.VideoFiles));
   ui->cbIpmortFolderFilter->setChecked(m_Edit.ImportFolderFilter);
-  ui->editImportFolders->setText(W(m_Edit.ImportFolders));
+  ui->editImportFolders->setText(jxstr::ToQString(m_Edit.ImportFolders));
   ui->cbSkipExistFiles->setChecked(m_Edit.SkipExistFiles);
   ui->cbSkipSmallFiles->setChecked(m_Edit.SkipSmallFiles);
   ui->editSmallFileSizeK->setText(QString::number(m_Edit.SmallFileSizeK));

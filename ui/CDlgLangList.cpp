@@ -13,10 +13,6 @@
 #include "private/UiCore.h"
 #include "ui_CDlgLangList.h"
 
-namespace {
-QString W(const TString<wchar_t, 8>& s) { return QString::fromWCharArray(s.c_str()); }
-}  // namespace
-
 CDlgLangList::CDlgLangList(QWidget* parent) : ZWDialog(parent), ui(new Ui::CDlgLangList) {
   ui->setupUi(this);
   KeepFormBelowTitleBar();
@@ -34,11 +30,11 @@ CDlgLangList::CDlgLangList(QWidget* parent) : ZWDialog(parent), ui(new Ui::CDlgL
   table->setRowCount(names.GetCount());
   int row = 0;
   for (const TString<wchar_t, 8>& name : names) {
-    QString english = W(name);
+    QString english = jxstr::ToQString(name);
     QString local = english;
     if (const TStringPairW* entry = gMultiLanguage.m_LangLib.FindLangEntry(name.c_str())) {
-      english = W(entry->key);
-      local = W(entry->value);
+      english = jxstr::ToQString(entry->key);
+      local = jxstr::ToQString(entry->value);
     }
     table->setItem(row, 0, new QTableWidgetItem(english));
     table->setItem(row, 1, new QTableWidgetItem(local));

@@ -6,13 +6,10 @@
 #include "private/QDlgInputText.h"
 #include "private/QDlgRename.h"
 
-namespace {
-QString FromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
-}  // namespace
-
 bool ShowDlgGetInputText(TString<wchar_t, 8>& text, const wchar_t* label, const wchar_t* title,
                          bool* applyAll) {
-  QDlgInputText dlg(FromWide(text.c_str()), FromWide(label), FromWide(title), applyAll);
+  QDlgInputText dlg(jxstr::ToQString(text), jxstr::ToQString(label), jxstr::ToQString(title),
+                    applyAll);
   if (dlg.exec() != QDialog::Accepted) return false;
   const std::wstring entered = dlg.m_Text.toStdWString();
   text = entered.c_str();
@@ -26,7 +23,7 @@ bool ShowDlgGetInputText(wchar_t* buffer, const wchar_t* label, const wchar_t* t
       buffer && bufferSize > 0
           ? QString::fromWCharArray(buffer, int(wcsnlen(buffer, size_t(bufferSize))))
           : QString();
-  QDlgInputText dlg(initial, FromWide(label), FromWide(title), applyAll);
+  QDlgInputText dlg(initial, jxstr::ToQString(label), jxstr::ToQString(title), applyAll);
   if (dlg.exec() != QDialog::Accepted) return false;
   if (buffer && bufferSize > 0) {
     const std::wstring entered = dlg.m_Text.toStdWString();
@@ -45,7 +42,7 @@ QString ShowDlgRename(const QString& oldName) {
 
 int ShowDlgSelectItem(TList<TString<wchar_t, 8>>& items, TString<wchar_t, 8>& selected,
                       const wchar_t* title, HWND parentWindow, const char* icon) {
-  CDlgSelectItem dlg(&items, &selected, FromWide(title),
+  CDlgSelectItem dlg(&items, &selected, jxstr::ToQString(title),
                      icon ? QString::fromUtf8(icon) : QString());
   dlg.DoModal(parentWindow);
   return dlg.m_nIndex;

@@ -3,7 +3,7 @@
 // Each call creates its dialog without a Qt parent, runs it once and destroys it.
 #include <QString>
 
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "TList.h"
 #include "TString.h"
 #include "jxcore_export.h"

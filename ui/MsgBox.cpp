@@ -19,8 +19,6 @@ QMessageBox::StandardButton RunBox(QMessageBox::Icon icon, const QString& text,
   return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
 }
 
-QString FromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
-
 }  // namespace
 
 void ShowMsgError(const QString& text, const QString& title) {
@@ -66,8 +64,8 @@ void ShowDlgCopyMsg(const wchar_t* text, const wchar_t* label, const wchar_t* ti
                     const char* icon) {
   QDlgMsgCopy dlg;
   dlg.setIcon(icon ? QString::fromUtf8(icon) : QStringLiteral(":/res/SVG/Error.svg"));
-  dlg.SetTexts(FromWide(label), FromWide(text));
-  emit dlg.setTitle(title ? FromWide(title) : jxui::AppNameTr());
+  dlg.SetTexts(jxstr::ToQString(label), jxstr::ToQString(text));
+  emit dlg.setTitle(title ? jxstr::ToQString(title) : jxui::AppNameTr());
   dlg.setModal(true);
   dlg.exec();
 }

@@ -5,33 +5,21 @@
 #include <QLayout>
 #include <QScreen>
 
-#include "private/UiCore.h"
+#include "NativeWindow.h"
+#include "private/FramelessWindow.h"
 
 ZWDialog::ZWDialog(QWidget* parent) : QDialog(parent) {
-  // Added to the dialog's own flags: a dialog given a Qt parent stays a window of its own.
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   m_hParent = HWND();
-  winId();
-  m_bBorder = jxui::AddBorderStyle(this);
+  m_bBorder = jxui::MakeFrameless(this);
   connect(this, &ZWDialog::setTitle, this, &ZWDialog::onSetTitle, Qt::AutoConnection);
   initTitleBar();
-  setStyleSheet(QString::fromLatin1(jxui::DisabledButtonStyleSheet()));
+  jxui::ApplyFramelessStyleSheet(this);
   m_bExpanded = false;
 }
 
 ZWDialog::~ZWDialog() = default;
 
-void ZWDialog::initTitleBar() {
-  m_pTitleBar = new QTitleBar(this);
-  m_pTitleBar->move(0, 0);
-  m_pTitleBar->setButtonType(MIN_BUTTON);
-  m_pTitleBar->setIcon(jxui::AppIconPath());
-  connect(m_pTitleBar, &QTitleBar::signalButtonMinClicked, this, &ZWDialog::onButtonMinClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonRestoreClicked, this,
-          &ZWDialog::onButtonRestoreClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this, &ZWDialog::onButtonMaxClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this, &ZWDialog::onButtonCloseClicked);
-}
+void ZWDialog::initTitleBar() { m_pTitleBar = jxui::AddTitleBar(this, MIN_BUTTON); }
 
 void ZWDialog::OnClose() { close(); }
 
@@ -76,8 +64,7 @@ void ZWDialog::Center(float widthFactor, float heightFactor) {
 
 void ShowMaxAvailable(QWidget* widget) {
   if (!widget) return;
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) widget->setGeometry(screen->availableGeometry());
+  jxui::CoverWorkArea(widget, QGuiApplication::primaryScreen());
   widget->showNormal();
 }
 

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "QTitleBar.h"
 #include "jxcore_export.h"
 
@@ -80,10 +80,3 @@ class JXCORE_EXPORT ZWDialog : public QDialog {
 // Shows any widget over the whole work area of the primary screen (a normal window the
 // size of the work area, so it stays resizable under a window manager).
 JXCORE_EXPORT void ShowMaxAvailable(QWidget* widget);
-
-namespace jxui {
-// The disabled-push-button rule every frameless window carries.
-inline const char* DisabledButtonStyleSheet() {
-  return "QPushButton:!enabled{background-color: rgb(150, 150, 150);}";
-}
-}  // namespace jxui

@@ -7,31 +7,19 @@
 #include <QScreen>
 
 #include "ZWDialog.h"
-#include "private/UiCore.h"
+#include "private/FramelessWindow.h"
 
 ZWMainWindow::ZWMainWindow(QWidget* parent) : QMainWindow(parent) {
-  // Added to the window's own flags: a window given a Qt parent stays a window.
-  setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
-  winId();
-  m_bBorder = jxui::AddBorderStyle(this);
+  m_bBorder = jxui::MakeFrameless(this, Qt::Window);
   initTitleBar();
-  setStyleSheet(QString::fromLatin1(jxui::DisabledButtonStyleSheet()));
+  jxui::ApplyFramelessStyleSheet(this);
 }
 
 ZWMainWindow::~ZWMainWindow() = default;
 
 void ZWMainWindow::initTitleBar() {
-  m_pTitleBar = new QTitleBar(this);
-  m_pTitleBar->move(0, 0);
-  m_pTitleBar->setButtonType(MIN_MAX_BUTTON);
-  m_pTitleBar->setIcon(jxui::AppIconPath());
-  connect(m_pTitleBar, &QTitleBar::signalButtonMinClicked, this, &ZWMainWindow::onButtonMinClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonRestoreClicked, this,
-          &ZWMainWindow::onButtonRestoreClicked);
-  connect(m_pTitleBar, &QTitleBar::signalButtonMaxClicked, this, &ZWMainWindow::onButtonMaxClicked);
   // Queued: the window closes only after the button's click has been handled.
-  connect(m_pTitleBar, &QTitleBar::signalButtonCloseClicked, this,
-          &ZWMainWindow::onButtonCloseClicked, Qt::QueuedConnection);
+  m_pTitleBar = jxui::AddTitleBar(this, MIN_MAX_BUTTON, Qt::QueuedConnection);
 }
 
 bool ZWMainWindow::setIcon(const QString& name) {
@@ -50,8 +38,7 @@ void ZWMainWindow::ShowCenter(float widthFactor, float heightFactor) {
 }
 
 void ZWMainWindow::ShowMaxAvailable() {
-  QScreen* screen = QGuiApplication::screenAt(geometry().topLeft());
-  if (screen) setGeometry(screen->availableGeometry());
+  jxui::CoverWorkArea(this, QGuiApplication::screenAt(geometry().topLeft()));
   showNormal();
 }
 

@@ -4,7 +4,7 @@
 // Each of those layers fills its entry while the library loads; an empty entry means the
 // dialog is not part of the build. The table is constant-initialised, so registering from any
 // static initialiser is safe.
-#include "NativeWindow.h"
+#include "PlatformTypes.h"
 #include "TList.h"
 #include "TString.h"
 

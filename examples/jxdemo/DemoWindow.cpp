@@ -58,8 +58,8 @@ DemoWindow::DemoWindow() {
     items.AddTail(L"PNG");
     items.AddTail(L"WebP");
     TString<wchar_t, 8> selected(L"PNG");
-    const int i = ShowDlgSelectItem(items, selected, L"Output format",
-                                    jxplatform::WindowHandle(this), "Download32.png");
+    const int i =
+        ShowDlgSelectItem(items, selected, L"Output format", HWND(winId()), "Download32.png");
     SetResult(QStringLiteral("%1 %2").arg(i).arg(QString::fromWCharArray(selected.c_str())));
   });
   Add("waiting", "Waiting dialog", [this] { StartWaiting(); });
@@ -89,12 +89,11 @@ DemoWindow::DemoWindow() {
     m_watch->exec();
   });
   Add("language", "Language", [this] {
-    SetResult(gJXCore.ShowLangList(L"support@jaxtorin.example", jxplatform::WindowHandle(this))
-                  ? "language changed"
-                  : "language kept");
+    SetResult(gJXCore.ShowLangList(L"support@jaxtorin.example", HWND(winId())) ? "language changed"
+                                                                               : "language kept");
   });
   Add("importrule", "Import rule", [this] {
-    const bool ok = gJXCore.ShowDlgImportRule(&m_rule, jxplatform::WindowHandle(this));
+    const bool ok = gJXCore.ShowDlgImportRule(&m_rule, HWND(winId()));
     SetResult(ok ? QStringLiteral("rule applied, small files < %1 KB").arg(m_rule.SmallFileSizeK)
                  : "rule kept");
   });

@@ -4,42 +4,29 @@
 
 #include "jxcore_export.h"
 
-// Platform layer
-#include "Ticks.h"
-#include "Registry.h"
-#include "WideFormat.h"
+// The platform types the interface carries: window handle, drawing handle and geometry
+#include "PlatformTypes.h"
+#include "DeviceContext.h"
 
-// Strings, containers, versions and wildcards
+// Strings, containers, versions
 #include "TString.h"
 #include "TList.h"
 #include "TMap.h"
 #include "VersionWildcard.h"
 
-// Registry path functions and the settings store
-#include "RegistryPath.h"
+// The settings store
 #include "CCfg.h"
 
-// File layer: path and file helpers, random-access store, line files, INI files
-#include "FileSystem.h"
-#include "QFileLayer.h"
-#include "PathHelpers.h"
+// File layer: folders, random-access store, line files, INI files
+#include "FolderPaths.h"
 #include "CImageFile.h"
 #include "CTXTFile.h"
 #include "CUTXTFile.h"
 #include "CINIFile.h"
 
-// Code pages, text formatting, time helpers, URL visit, unzip, log file, loaders, shell helpers
-#include "CodePage.h"
-#include "CLocale.h"
-#include "Console.h"
-#include "Shell.h"
-#include "AnsiText.h"
+// Text formatting, picture sizes, log file, loaders, shell and window-style helpers
 #include "TextFormat.h"
-#include "Rounding.h"
 #include "PictureSizes.h"
-#include "TimeHelpers.h"
-#include "URLVisit.h"
-#include "Unzip.h"
 #include "CLogFile.h"
 #include "PictureLoaders.h"
 #include "FileManager.h"
@@ -48,9 +35,6 @@
 #include "WindowStyles.h"
 
 // Application core: core object, languages, language codes, skins, file-type lists, folders
-#include "ScreenDpi.h"
-#include "SystemLanguage.h"
-#include "ProcessIds.h"
 #include "CJXCore.h"
 #include "CLangLib.h"
 #include "CMultiLanguage.h"
@@ -60,7 +44,6 @@
 #include "AppFolders.h"
 
 // Frameless windows, dialogs and message boxes
-#include "NativeWindow.h"
 #include "QTitleBar.h"
 #include "ScreenScale.h"
 #include "ZWDialog.h"
@@ -88,10 +71,17 @@
 #include "QRangeSlider.h"
 #include "CZWColorCombox.h"
 
-// Pictures: drawing handle and geometry, the picture library
-#include "DeviceContext.h"
+// Pictures: the picture library
 #include "CImageBase.h"
 #include "CVXImage.h"
+
+// The picture object and the picture tools
+#include "CGFImageFile.h"
+#include "CCurveSpline.h"
+#include "CZWCurveWnd.h"
+#include "CZWHistogramWnd.h"
+#include "CZWGrayLevelWnd.h"
+#include "CZWPreviewWnd.h"
 
 // Settings-panel kits: the property browser with the library's property types, the variant
 // property helpers, and the action panel
@@ -113,13 +103,11 @@
 #include "actiongroup.h"
 #include "actionpanel.h"
 
-// HTTP downloads: Qt downloader, raw-socket downloader, synchronous request
-#include "Sockets.h"
-#include "CHttpDownload.h"
+// HTTP downloads: Qt downloader, synchronous request
 #include "QHttpDownloader.h"
 #include "QueryServerRequest.h"
 
-// BitTorrent downloads: console output, the engine, its statistics view and Qt adapters
+// BitTorrent downloads: the engine, its console views and Qt adapters
 #include "ConsoleText.h"
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"
@@ -130,3 +118,9 @@
 #include "ModuleFolder.h"
 #include "QDlgJXModDL.h"
 #include "ModuleEntryPoints.h"
+
+// Version check, usage statistics and the update dialog
+#include "CJXQuery.h"
+#include "CDlgUpdate.h"
+// Place names for photo positions
+#include "CGeoPlace.h"

@@ -27,12 +27,16 @@ int64_t RangeTotal(QNetworkReply* reply) {
 // The answer's Content-Length as the raw-socket client reads it, or -1 without one. Qt takes
 // a value it cannot read, or two that differ (it joins repeated fields with ", "), as no
 // length at all, after which any body would pass: false for those.
-bool ContentLength(QNetworkReply* reply, qint64* length) {
+bool ContentLength(QNetworkReply* reply, bool redirected, qint64* length) {
   *length = -1;
   if (!reply->hasRawHeader("Content-Length")) return true;
   std::vector<std::string> values;
   for (const QByteArray& v : reply->rawHeader("Content-Length").split(','))
     values.push_back(v.trimmed().toStdString());
+  // After a followed redirect Qt sometimes keeps the redirect answer's fields and appends the
+  // final answer's values to them ("145, 100000"): the final answer's value is the last one.
+  // The body is still checked against it.
+  if (redirected && values.size() > 1) values.erase(values.begin(), values.end() - 1);
   int64_t n = 0;
   if (!jxhttp::ParseContentLength(values, &n)) return false;
   *length = n;
@@ -76,7 +80,7 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   ++m_nTransfers;
   m_bRunning = true;
   m_bSuccess = false;
-  m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
+  m_bRedirected = m_bChecked = m_bAccepted = m_bReported = m_bTimedOut = m_bRangeComplete = false;
   m_strRefusal.clear();
   m_nWritten = 0;
   m_nExpected = -1;
@@ -114,6 +118,7 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   connect(m_pReply, &QNetworkReply::readyRead, this, &QHttpDownloader::onReadyRead);
   connect(m_pReply, &QNetworkReply::finished, this, &QHttpDownloader::onFinished);
   connect(m_pReply, &QNetworkReply::errorOccurred, this, &QHttpDownloader::onError);
+  connect(m_pReply, &QNetworkReply::redirected, this, [this] { m_bRedirected = true; });
 }
 
 bool QHttpDownloader::acceptAnswer() {
@@ -124,7 +129,7 @@ bool QHttpDownloader::acceptAnswer() {
   m_bChecked = true;
   const int status = statusAttr.toInt();
   qint64 length = -1;
-  if ((status == 200 || status == 206) && !ContentLength(m_pReply, &length)) {
+  if ((status == 200 || status == 206) && !ContentLength(m_pReply, m_bRedirected, &length)) {
     m_strRefusal = QStringLiteral("QHttpDownloader: answer with an invalid Content-Length");
   } else if (status == 200) {
     // A whole answer to a resumed request replaces the partial file.

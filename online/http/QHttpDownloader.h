@@ -82,6 +82,7 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   qint64 m_nDone = 0;
 
   // Per request.
+  bool m_bRedirected = false;     // the reply followed a redirect
   bool m_bChecked = false;        // the answer's status has been looked at
   bool m_bAccepted = false;       // ... and it may be written to the file
   bool m_bReported = false;       // signalDownloadError went out for this request

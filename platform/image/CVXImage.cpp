@@ -250,5 +250,6 @@ bool CVXImage::LoadImageExif(const wchar_t* path) {
   m_hasGps = exif.hasGps;
   m_latitude = exif.latitudeSeconds;
   m_longitude = exif.longitudeSeconds;
-  return ok;
+  // Only the EXIF block is asked for: a picture without one fails, as an unreadable file does.
+  return ok && exif.hasExif;
 }

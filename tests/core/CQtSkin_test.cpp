@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVBoxLayout>
+#include <memory>
 
 #include "CCfg.h"
 #include "CQtSkin.h"
+#include "ZWDialog.h"
+#include "ZWMainWindow.h"
 
 namespace {
 
@@ -162,6 +167,68 @@ TEST(QtSkin, FusionSurvivesAnotherStyle) {
   CQtSkin copy(skin);
   EXPECT_EQ(copy.m_pStyle.data(), skin.m_pStyle.data());
   EXPECT_EQ(copy.GetCurSkin(), 3);
+}
+
+// A frameless window with a label and a button, as a host builds one.
+struct SkinProbe {
+  std::unique_ptr<QWidget> window;
+  QLabel* label = nullptr;
+  QPushButton* button = nullptr;
+
+  explicit SkinProbe(bool mainWindow) {
+    auto* content = new QVBoxLayout;
+    label = new QLabel(QStringLiteral("Label"));
+    label->setAutoFillBackground(true);
+    button = new QPushButton(QStringLiteral("Button"));
+    content->addWidget(label);
+    content->addWidget(button);
+    if (mainWindow) {
+      auto* w = new ZWMainWindow;
+      w->setCentralWidget(new QWidget);
+      w->setLayout(content);
+      window.reset(w);
+    } else {
+      auto* d = new ZWDialog;
+      d->setLayout(content);
+      window.reset(d);
+    }
+    window->resize(240, 160);
+    window->show();
+    QApplication::processEvents();
+  }
+  // What is drawn where the label and the button are, and the colours they are given.
+  QColor LabelPixel() const { return QColor(label->grab().toImage().pixel(2, 2)); }
+  QColor ButtonPixel() const {
+    const QImage image = button->grab().toImage();
+    return QColor(image.pixel(image.width() / 2, 3));
+  }
+};
+
+// A skin change reaches the widgets inside open frameless windows, which then look exactly like
+// those of a window opened after the change.
+TEST(QtSkin, OpenFramelessWindowsTakeANewSkin) {
+  gQtSkin.ChangeSkin(1);
+  for (bool mainWindow : {false, true}) {
+    SkinProbe open(mainWindow);
+    for (int skin : {0, 1, 0}) {
+      gQtSkin.ChangeSkin(skin);
+      QApplication::processEvents();
+      SkinProbe fresh(mainWindow);
+      const char* kind = mainWindow ? "main window" : "dialog";
+      const auto name = [](const QColor& c) { return c.name().toStdString(); };
+      EXPECT_EQ(name(open.label->palette().color(QPalette::Window)),
+                name(gQtSkin.m_Palette.color(QPalette::Window)))
+          << kind << " skin " << skin;
+      EXPECT_EQ(name(open.label->palette().color(QPalette::WindowText)),
+                name(fresh.label->palette().color(QPalette::WindowText)))
+          << kind << " skin " << skin;
+      EXPECT_EQ(name(open.button->palette().color(QPalette::Button)),
+                name(fresh.button->palette().color(QPalette::Button)))
+          << kind << " skin " << skin;
+      EXPECT_EQ(name(open.LabelPixel()), name(fresh.LabelPixel())) << kind << " skin " << skin;
+      EXPECT_EQ(name(open.ButtonPixel()), name(fresh.ButtonPixel())) << kind << " skin " << skin;
+    }
+  }
 }
 
 }  // namespace

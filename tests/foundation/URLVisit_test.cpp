@@ -13,11 +13,15 @@
 namespace {
 
 // A loopback HTTP server that prints its port, then one line per request:
-// "<path> <user agent>". It serves a bounded number of requests and stops on its own.
+// "<path> <user agent>". It serves a given number of requests and stops on its own, at the
+// latest after five minutes. (Idle seconds do not count: on a loaded machine they would use up
+// the requests before the last visits arrive.)
 const char* kServer = R"PY(
-import http.server, socketserver, sys, threading
+import http.server, socketserver, sys, time
+served = [0]
 class H(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        served[0] += 1
         print(self.path, self.headers.get('User-Agent'), flush=True)
         body = b'x' * 100000
         self.send_response(200)
@@ -40,8 +44,8 @@ if len(sys.argv) > 2:
     ctx.load_cert_chain(sys.argv[2], sys.argv[3])
     s.socket = ctx.wrap_socket(s.socket, server_side=True)
 print(s.server_address[1], flush=True)
-threading.Timer(50, lambda: sys.exit(0)).start()
-for _ in range(int(sys.argv[1])):
+deadline = time.monotonic() + 300
+while served[0] < int(sys.argv[1]) and time.monotonic() < deadline:
     s.handle_request()
 )PY";
 

@@ -1,5 +1,5 @@
 # Run by ctest with cmake -P: install, build the consumer against the installed package, run it.
-foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR)
+foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR JXPKG_HEADER_LIST JXPKG_NM)
   if(NOT ${v})
     message(FATAL_ERROR "${v} is not set")
   endif()
@@ -45,6 +45,29 @@ endforeach()
 if(NOT EXISTS ${prefix}/include/JXCore/JXCore.h OR NOT EXISTS ${prefix}/include/JXCore/jxcore_export.h)
   message(FATAL_ERROR "JXCore.h or jxcore_export.h is not installed")
 endif()
+
+# A host sees the same interface on every machine: the installed headers are the kept list (none
+# of them asks what the machine has, see above), and the library exports no platform-layer
+# symbol (the platform types the interface carries are plain types).
+file(STRINGS ${JXPKG_HEADER_LIST} expected_headers REGEX "^[^#]")
+list(SORT installed)
+list(SORT expected_headers)
+if(NOT installed STREQUAL expected_headers)
+  string(REPLACE ";" "\n  " got "${installed}")
+  message(FATAL_ERROR "installed headers differ from ${JXPKG_HEADER_LIST}; installed:\n  ${got}")
+endif()
+file(GLOB library ${prefix}/lib*/libJXCore.so)
+execute_process(COMMAND ${JXPKG_NM} -D -C --defined-only ${library}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT symbols)
+  message(FATAL_ERROR "nm of ${library} failed (${rc}): ${err}")
+endif()
+string(REGEX MATCHALL "[^\n]*jxplatform::[^\n]*" platform_symbols "${symbols}")
+if(platform_symbols)
+  string(REPLACE ";" "\n  " got "${platform_symbols}")
+  message(FATAL_ERROR "the library exports platform-layer symbols:\n  ${got}")
+endif()
+message(STATUS "interface: the listed headers, no platform symbols")
 
 set(config_args -S ${JXPKG_CONSUMER_DIR} -B ${cbuild} -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)

@@ -1,11 +1,14 @@
-# The install and the package config: install this build into a temporary prefix, then configure,
-# build and run a small host project that finds the library with find_package(JXCore) only.
+# The install and the package config: install this build into a temporary prefix, check the
+# interface it installs against installed-headers.txt, then configure, build and run a small host
+# project that finds the library with find_package(JXCore) only.
 add_test(NAME packaging_InstallConsumer
   COMMAND ${CMAKE_COMMAND}
     -DJXPKG_CMAKE=${CMAKE_COMMAND}
     -DJXPKG_BUILD_DIR=${CMAKE_BINARY_DIR}
     -DJXPKG_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/packaging-check
     -DJXPKG_CONSUMER_DIR=${CMAKE_CURRENT_LIST_DIR}/consumer
+    -DJXPKG_HEADER_LIST=${CMAKE_CURRENT_LIST_DIR}/installed-headers.txt
+    -DJXPKG_NM=${CMAKE_NM}
     -DJXPKG_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DJXPKG_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     "-DJXPKG_EXTRA_FLAGS=$<$<CONFIG:Sanitize>:-fsanitize=address,undefined>"

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
 
 #include "NativeWindow.h"
+#include "TestSupport.h"
 
 using jxplatform::WindowStyleKind;
 
@@ -51,8 +56,18 @@ TEST(NativeWindow, ActivationReachesTheWindow) {
   QWidget window;
   window.show();
   EXPECT_TRUE(jxplatform::ActivateNativeWindow(jxplatform::WindowHandle(&window)));
+  // The windowing system activates it a little later.
+  EXPECT_TRUE(jxtest::WaitUntil(
+      [&window] { return jxplatform::ActiveNativeWindow() == jxplatform::WindowHandle(&window); }));
+
+  // A hidden window is not the active one, even when the windowing system's word that it was
+  // activated comes in after it was hidden (here: a dialog that ends before that).
+  QDialog brief;
+  QTimer::singleShot(0, &brief, &QDialog::reject);
+  brief.exec();
   QApplication::processEvents();
-  EXPECT_EQ(jxplatform::ActiveNativeWindow(), jxplatform::WindowHandle(&window));
+  ASSERT_FALSE(brief.isVisible());
+  EXPECT_NE(jxplatform::ActiveNativeWindow(), jxplatform::WindowHandle(&brief));
 }
 
 TEST(NativeWindow, StyleRecordsArePerWindowAndGoWithIt) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -80,6 +81,16 @@ int RunSelf(const QString& filter, const QStringList& env, QByteArray* out, int 
   p.setProcessEnvironment(childEnv);
   p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
   return WaitForExit(p, out, timeoutMs);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
 }
 
 bool HaveProgram(const QString& program) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 namespace jxtest {
@@ -28,6 +29,10 @@ int RunSelf(const QString& filter, const QStringList& env, QByteArray* out = nul
 
 // True when the named program can be found on PATH.
 bool HaveProgram(const QString& program);
+
+// Processes Qt events until done() holds or timeoutMs have passed; returns done(). For what the
+// windowing system or another thread delivers later (an activation, a queued signal).
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // Sets an environment variable (null: removes it) while it lives, then restores it.
 class ScopedEnv {

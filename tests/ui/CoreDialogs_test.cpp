@@ -18,6 +18,7 @@
 #include "CMultiLanguage.h"
 #include "AboutDialog.h"
 #include "ImportRule.h"
+#include "NativeWindow.h"
 #include "QTitleBar.h"
 #include "TestSupport.h"
 #include "UiTestUtil.h"

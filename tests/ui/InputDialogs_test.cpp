@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "InputDialogs.h"
+#include "NativeWindow.h"
 #include "QTitleBar.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"

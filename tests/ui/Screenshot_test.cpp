@@ -28,6 +28,7 @@ const Shot kShots[] = {
     {"propertypanel", true}, {"actionpanel", true},
     {"tilegrid", true},  {"widgets", true},
     {"modules", true},
+    {"picture", true},  {"update", true},
 };
 
 bool Near(QRgb a, QColor b, int tol = 4) {

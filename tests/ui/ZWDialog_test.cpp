@@ -13,7 +13,9 @@
 
 #include "QTitleBar.h"
 #include "CQtSkin.h"
-#include "WindowStyles.h"
+#include "NativeWindow.h"
+#include "QDlgMsgList.h"
+#include "TestSupport.h"
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
@@ -217,24 +219,24 @@ TEST(QTitleBar, TextIconAndRoll) {
   bar.setTitleRoll();
   other.setTitleRoll();
   auto* otherLabel = other.findChild<QLabel*>(QStringLiteral("TitleContent"));
-  QStringList seen;
-  QString last;
-  QElapsedTimer t;
-  t.start();
-  while (seen.size() < 5 && t.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (label->text() != last || seen.isEmpty()) {
-      last = label->text();
-      seen << last;
-      EXPECT_EQ(otherLabel->text().size(), last.size());
-    }
-  }
-  ASSERT_GE(seen.size(), 5);
-  const QStringList expected{"abc", "bc", "c", "", "abc"};
-  // The first tick may come before or after the first sample.
-  const int start = seen.first() == "abc" ? 0 : 1;
-  for (int i = 0; i + start < expected.size() && i < seen.size(); ++i)
-    EXPECT_EQ(seen[i], expected[i + start]);
+  // Each bar's texts as they change (the two timers need not tick in the same pass).
+  QStringList seen, seenOther;
+  const auto sample = [](QLabel* l, QStringList& into) {
+    if (into.isEmpty() || l->text() != into.last()) into << l->text();
+  };
+  EXPECT_TRUE(jxtest::WaitUntil([&] {
+    sample(label, seen);
+    sample(otherLabel, seenOther);
+    return seen.size() >= 5 && seenOther.size() >= 5;
+  }));
+  const auto check = [](const QStringList& got, const QStringList& expected) {
+    // The first tick may come before or after the first sample.
+    const int start = got.first() == expected.first() ? 0 : 1;
+    for (int i = 0; i + start < expected.size() && i < got.size(); ++i)
+      EXPECT_EQ(got[i], expected[i + start]);
+  };
+  check(seen, {"abc", "bc", "c", "", "abc"});
+  check(seenOther, {"xyz", "yz", "z", "", "xyz"});
 }
 
 TEST(ZWDialog, FlagsAreAddedNotReplaced) {
@@ -256,7 +258,9 @@ TEST(ZWDialog, FlagsAreAddedNotReplaced) {
 
 TEST(ZWDialog, ThinBorderKeptAndPainted) {
   ZWDialog dlg;
-  EXPECT_TRUE(JXGetStyle(jxplatform::WindowHandle(&dlg)) & 0x00800000u);
+  EXPECT_TRUE(
+      jxplatform::WindowStyle(jxplatform::WindowHandle(&dlg), jxplatform::WindowStyleKind::Style) &
+      0x00800000u);
   dlg.resize(200, 120);
   const QImage image = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QColor line = dlg.palette().color(QPalette::Mid);
@@ -359,8 +363,8 @@ TEST(ZWDialog, DoModalDisablesHost) {
     EXPECT_EQ(dlg.DoModal(h), accept);
     EXPECT_FALSE(hostEnabledDuring);
     EXPECT_TRUE(host.isEnabled());
-    ProcessEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &host);  // the focus goes back to the host
+    // The focus goes back to the host (the windowing system activates it a little later).
+    EXPECT_TRUE(jxtest::WaitUntil([&host] { return QApplication::activeWindow() == &host; }));
     EXPECT_EQ(dlg.NativeParent(), h);
     ASSERT_TRUE(dlg.windowHandle());
     EXPECT_EQ(dlg.windowHandle()->transientParent(), host.windowHandle());
@@ -566,4 +570,29 @@ TEST(QTitleBarSkin, BarBuiltBeforeTheFirstSkinTakesItWhenShown) {
   EXPECT_EQ(early.TitleBar()->styleSheet(), sheet);
   ZWDialog later;
   EXPECT_NE(later.m_pTitleBar->styleSheet(), sheet);
+}
+
+// A locked message list shows its title-bar Close as disabled, under either title-bar sheet.
+TEST(QTitleBarSkin, DisabledCloseLooksDisabled) {
+  for (int skin : {0, 1}) {
+    gQtSkin.ChangeSkin(skin);
+    QDlgMsgList list;
+    list.resize(320, 200);
+    list.Show(QStringLiteral("Import"));
+    ProcessEvents();
+    QPushButton* close = Btn(&list, "ButtonClose");
+    ASSERT_NE(close, nullptr);
+    const QImage enabled = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    list.EnableClose(false);  // queued
+    ProcessEvents();
+    ASSERT_FALSE(close->isEnabled());
+    const QImage disabled = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The corner of the button is its background: grey as every disabled button of the library.
+    EXPECT_EQ(disabled.pixelColor(2, 2), QColor(150, 150, 150)) << "skin " << skin;
+    EXPECT_NE(disabled, enabled) << "skin " << skin;
+    list.EnableClose(true);
+    ProcessEvents();
+    EXPECT_EQ(close->grab().toImage().convertToFormat(QImage::Format_RGB32), enabled)
+        << "skin " << skin;
+  }
 }

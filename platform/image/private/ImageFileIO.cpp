@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <climits>
 #include <cstring>
 
 #include "CImageBase.h"
@@ -16,33 +15,22 @@ namespace jximage {
 
 namespace {
 
-// The bytes of a file, mapped where the file system allows it, read otherwise.
-class FileBytes {
- public:
-  bool Open(const QString& path) {
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = m_file.size();
-    if (size <= 0) return false;
-    m_data = m_file.map(0, size);
-    if (m_data) {
-      m_size = size;
-      return true;
-    }
-    m_copy = m_file.readAll();
-    m_data = reinterpret_cast<uchar*>(m_copy.data());
-    m_size = m_copy.size();
-    return m_size > 0;
+// The bytes of a file, read into memory: a mapping would crash the process when another one
+// cuts the file short meanwhile (a download still under way, an editor saving in place).
+bool ReadBytes(const QString& path, QByteArray& bytes, QString* why) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *why = QStringLiteral("cannot read the file");
+    return false;
   }
-  const uchar* data() const { return m_data; }
-  qint64 size() const { return m_size; }
-
- private:
-  QFile m_file;
-  uchar* m_data = nullptr;
-  qint64 m_size = 0;
-  QByteArray m_copy;
-};
+  if (file.size() > CImageBase::kMaxFileBytes) {
+    *why = QStringLiteral("the file is too large");
+    return false;
+  }
+  bytes = file.readAll();
+  if (bytes.isEmpty()) *why = QStringLiteral("cannot read the file");
+  return !bytes.isEmpty();
+}
 
 uint32_t Be16(const uchar* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 uint32_t Be32(const uchar* p) {
@@ -152,13 +140,12 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
     return false;
   };
   if (path.isEmpty()) return fail(QStringLiteral("no file name"));
-  FileBytes bytes;
-  if (!bytes.Open(path)) return fail(QStringLiteral("cannot read the file"));
-  if (bytes.size() > INT_MAX) return fail(QStringLiteral("the file is too large"));
-  const uchar* d = bytes.data();
-  const qint64 n = bytes.size();
+  QByteArray raw;
+  QString why;
+  if (!ReadBytes(path, raw, &why)) return fail(why);
+  const uchar* d = reinterpret_cast<const uchar*>(raw.constData());
+  const qint64 n = raw.size();
 
-  QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(d), int(n));
   QBuffer buffer(&raw);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
@@ -230,9 +217,11 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
 
 bool ReadPictureMetadata(const QString& path, jxplatform::ExifInfo& exif) {
   exif = jxplatform::ExifInfo();
-  FileBytes bytes;
-  if (path.isEmpty() || !bytes.Open(path)) return false;
-  return jxplatform::ReadExif(bytes.data(), size_t(bytes.size()), exif);
+  QByteArray raw;
+  QString why;
+  if (path.isEmpty() || !ReadBytes(path, raw, &why)) return false;
+  return jxplatform::ReadExif(reinterpret_cast<const uchar*>(raw.constData()), size_t(raw.size()),
+                              exif);
 }
 
 bool WritePictureFile(const QString& path, const QImage& bottomUp, unsigned format, int xDpi,

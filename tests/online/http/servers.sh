@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the test servers of the HTTP downloaders, all below one folder:
 #   servers.sh start DIR [BIGMB]   nginx on 127.0.0.1:80, the misbehaving server on 127.0.0.2:80,
-#                                  test files (files/big.bin of BIGMB MB, default 200)
+#                                  test files (files/big.bin of BIGMB MB, default 200) and the
+#                                  version check's files below update/
 #   servers.sh stop DIR
 # DIR/state reads "ready", or "skip: reason" when port 80 cannot be used (not root).
 set -euo pipefail
@@ -53,6 +54,33 @@ other_run() {  # prints the folder of another run of these servers, if one is ru
   return 1
 }
 
+crlf() { sed 's/$/\r/'; }
+
+make_update_files() {  # the version check's files: version INI files, update log, setup
+  local u=$1
+  mkdir -p "$u"
+  [ -f "$u/JXSetup.exe" ] || head -c 2000000 /dev/urandom > "$u/JXSetup.exe"
+  local sha
+  sha=$(sha256sum "$u/JXSetup.exe" | cut -d' ' -f1)
+  printf 'Release notes of 9.1.0\nFaster start-up\nFixed printing\n' | crlf > "$u/UpdateLog.txt"
+  for lang in "" CN; do
+    {
+      echo "[Update]"
+      echo "LatestVersion=9.1.0"
+      echo "QueryPeriod=24"
+      echo "[URL]"
+      echo "LatestURL=http://127.0.0.1/update/"
+      echo "LatestEXE=http://127.0.0.1/update/JXSetup.exe"
+      echo "LatestInfo=Version 9.1.0${lang:+ ($lang)}|Faster start-up"
+      echo "LatestSHA256=$sha"
+      echo "UpdateLog=http://127.0.0.1/update/UpdateLog.txt"
+      echo "DailyUseStat=http://127.0.0.1/update/stat/daily"
+      echo "MonthUseStat=http://127.0.0.1/update/stat/month"
+      echo "FirstUseStat=http://127.0.0.1/update/stat/first"
+    } | crlf > "$u/Version$lang.ini"
+  done
+}
+
 case "$cmd" in
 stop)
   stop_all
@@ -86,6 +114,7 @@ start)
   [ -f "$www/files/Mixed.BIN" ] || head -c 777 /dev/urandom > "$www/files/Mixed.BIN"
   [ -f "$www/files/name with blank.bin" ] || head -c 1234 /dev/urandom > "$www/files/name with blank.bin"
   [ -f "$www/norange/mid.bin" ] || head -c 3000000 /dev/urandom > "$www/norange/mid.bin"
+  make_update_files "$www/update"
   if [ ! -f "$www/gzip/text.txt.gz" ]; then
     python3 -c "import sys; sys.stdout.write(''.join('line %d of the compressed text\n' % i for i in range(20000)))" \
       | gzip -9 > "$www/gzip/text.txt.gz"

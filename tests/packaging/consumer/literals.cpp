@@ -73,7 +73,4 @@ void LiteralArgumentCalls(QWidget* widget) {
   ShowMaxAvailable(widget);
   QDate start, end;
   SelectDate(start, end);
-  uint64_t total = 0;
-  uint32_t last = 0;
-  AccumulateTicks(&total, &last);
 }

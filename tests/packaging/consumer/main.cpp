@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   wchar_t number[64];
   Check(std::wcscmp(I64ToGroupedWStr(1234567, number), L"1,234,567") == 0, "I64ToGroupedWStr");
   Check(CompareVerStr(L"1.2", L"1.2.1") && !CompareVerStr(L"1.10", L"1.9"), "CompareVerStr");
-  Check(MatchWildcard(L"Maker\\*;Other", L"maker\\Product", false), "MatchWildcard");
+  Check(SecondToHMSStr(3725.4f) == QStringLiteral("01:02:05"), "SecondToHMSStr");
 
   TMap<CIStrW, int> map;
   int one = 1;

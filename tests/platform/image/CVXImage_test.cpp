@@ -399,6 +399,10 @@ TEST_F(Pictures, GpsPositionsInSecondsOfArcForEveryHemisphere) {
     EXPECT_NEAR(loaded.GetGPSLongitude(), r.lonSign * lon, 1e-6);
   }
   CVXImage image;
+  // A picture without an EXIF block fails; one with EXIF but no position reads without GPS.
+  EXPECT_FALSE(image.LoadImageExif(Wide(Path("quad.png")).c_str()));
+  EXPECT_FALSE(image.HasGPS());
+  ASSERT_TRUE(jxtest::Exiv2({"-M", "set Exif.Image.Make JXCore test", Path("quad.png")}));
   EXPECT_TRUE(image.LoadImageExif(Wide(Path("quad.png")).c_str()));
   EXPECT_FALSE(image.HasGPS());
   jxtest::WriteBytes(Path("notes.txt"), "no picture here");

@@ -1,0 +1,232 @@
+#include "CGFImageFile.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+int32_t CGFImageFile::m_AniFileMaxFrames = 20;
+int32_t CGFImageFile::m_AniFileThumbWidth = 192;
+int32_t CGFImageFile::m_AniFileThumbHeight = 128;
+
+namespace {
+
+constexpr int kLoadingSteps = 8;
+
+RECT Shrunk(const RECT& r, int dx, int dy) {
+  return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+}
+
+}  // namespace
+
+CGFImageFile::CGFImageFile() { SetRetreiveAllFrames(true); }
+
+CGFImageFile::CGFImageFile(const CGFImageFile& other) : CVXImage(other) { CopyFields(other); }
+
+CGFImageFile& CGFImageFile::operator=(const CGFImageFile& other) {
+  if (this == &other) return *this;
+  CVXImage::operator=(other);
+  CopyFields(other);
+  ClearSmallImage();
+  return *this;
+}
+
+CGFImageFile::~CGFImageFile() = default;
+
+void CGFImageFile::CopyFields(const CGFImageFile& other) {
+  std::memcpy(m_HostBlock, other.m_HostBlock, sizeof m_HostBlock);
+  m_nHostValue1 = other.m_nHostValue1;
+  m_strText = other.m_strText;
+  m_nHostValue2 = other.m_nHostValue2;
+  m_nLoadingSteps = other.m_nLoadingSteps;
+  m_nFrameIndex = other.m_nFrameIndex;
+  m_nElapsed = other.m_nElapsed;
+  m_nDueFrames = other.m_nDueFrames;
+  m_nHostInts[0] = other.m_nHostInts[0];
+  m_nHostInts[1] = other.m_nHostInts[1];
+  m_bTransparent = other.m_bTransparent;
+  m_bAnimate = other.m_bAnimate;
+  m_bHostFlag = other.m_bHostFlag;
+}
+
+void CGFImageFile::Close() {
+  ClearSmallImage();
+  CVXImage::Close();
+}
+
+void CGFImageFile::ClearSmallImage() {
+  while (!TryClaim()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  m_pSmallImage.reset();
+  Release();
+}
+
+void CGFImageFile::DropStaleThumbnail() {
+  // Loading, closing, any operation on the picture and a write through GetBits change the key.
+  if (m_pSmallImage && m_nSmallImageKey != GetCacheKey()) m_pSmallImage.reset();
+}
+
+void CGFImageFile::SetThumbnail(std::unique_ptr<CVXImage> thumbnail) {
+  m_pSmallImage = std::move(thumbnail);
+  m_nSmallImageKey = GetCacheKey();
+}
+
+const CVXImage* CGFImageFile::NextFrame() {
+  const int n = GetNumFrames();
+  m_nFrameIndex = (m_nFrameIndex % n + m_nDueFrames % n) % n;
+  m_nDueFrames = 0;
+  return GetFrame(m_nFrameIndex);
+}
+
+void CGFImageFile::EnableLoadingAnimate() {
+  m_bAnimate = true;
+  m_nLoadingSteps = kLoadingSteps;
+}
+
+bool CGFImageFile::ElapseTime(int milliseconds) {
+  if (!m_bAnimate) return false;
+  // Kept far from overflow whatever the host passes.
+  m_nElapsed =
+      int32_t(qBound<int64_t>(INT_MIN / 2, int64_t(m_nElapsed) + milliseconds, INT_MAX / 2));
+  if (m_nLoadingSteps >= 1 && m_nElapsed >= 41) {
+    m_nElapsed -= 40;
+    return true;
+  }
+  const int frames = GetNumFrames();
+  if (frames < 2) return false;
+  const int delay = std::max(GetFrameDelay(), 10) * 10;
+  if (m_nElapsed <= delay) return false;
+  m_nElapsed -= delay;
+  m_nDueFrames = (m_nDueFrames + 1) % frames;
+  return true;
+}
+
+bool CGFImageFile::ResampleToPreview() {
+  if (GetNumFrames() < 2) return ResampleIncFrame(256, 256, true);
+  return GIFResampleIncFrame(m_AniFileThumbWidth, m_AniFileThumbHeight, true, m_AniFileMaxFrames);
+}
+
+void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool animate, bool enlarge) {
+  const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
+  RECT D{area.left, area.top, area.left, area.top};
+  // An empty picture or area has nothing to fit (and nothing to divide by).
+  if (!IsValid() || areaW == 0 || areaH == 0) {
+    if (drawn) *drawn = D;
+    return;
+  }
+  const int W = GetWidth(), H = GetHeight();
+  const float r = float(W) / float(H);
+  int w = areaW, h = areaH;
+  if (r > float(w) / float(h))
+    h = int(float(w) / r);
+  else
+    w = int(float(h) * r);
+  if (!enlarge && w >= W && h >= H) {
+    w = W;
+    h = H;
+  }
+  D = RECT{area.left + (areaW - w) / 2, area.top + (areaH - h) / 2, 0, 0};
+  D.right = D.left + w;
+  D.bottom = D.top + h;
+  if (drawn) *drawn = D;
+  if (w == 0 || h == 0) return;
+
+  if (animate) {
+    if (m_nLoadingSteps > 0) {
+      const int s = --m_nLoadingSteps;
+      const RECT grown = Shrunk(D, s * (w / 8) / 2, s * (h / 8) / 2);
+      Draw(dc, grown);
+      if (drawn) *drawn = grown;
+      return;
+    }
+    if (GetNumFrames() > 1) {
+      if (const CVXImage* frame = NextFrame()) frame->Draw(dc, D);
+      return;
+    }
+  }
+
+  if (!TryClaim()) {
+    Draw(dc, D);
+    return;
+  }
+  DropStaleThumbnail();
+  const CVXImage* thumb = m_pSmallImage.get();
+  if (thumb && thumb->GetWidth() == w && thumb->GetHeight() == h) {
+    thumb->Draw(dc, D);
+  } else if (w >= W && h >= H) {
+    Draw(dc, D);
+  } else if (thumb && thumb->GetWidth() >= w && thumb->GetHeight() >= h) {
+    Draw(dc, D);
+  } else {
+    m_pSmallImage.reset();
+    auto made = std::make_unique<CVXImage>();
+    // The thumbnail shows the picture only: its frames would be dead weight.
+    if (made->Copy(*this, true, false, true, true) && made->Zoom(w, h)) {
+      SetThumbnail(std::move(made));
+      m_pSmallImage->Draw(dc, D);
+    }
+  }
+  Release();
+}
+
+void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
+  const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
+  if (!IsValid() || areaW == 0 || areaH == 0) return;
+
+  if (animate) {
+    if (m_nLoadingSteps > 0) {
+      const int s = --m_nLoadingSteps;
+      const RECT grown = Shrunk(area, s * (areaW / 8) / 2, s * (areaH / 8) / 2);
+      if (TryClaim()) {
+        DropStaleThumbnail();
+        if (m_pSmallImage)
+          m_pSmallImage->Draw(dc, grown);
+        else
+          Draw(dc, grown);
+        Release();
+      } else {
+        Draw(dc, grown);
+      }
+      return;
+    }
+    if (GetNumFrames() > 1) {
+      if (const CVXImage* frame = NextFrame()) frame->Draw(dc, area);
+      return;
+    }
+  }
+
+  if (!TryClaim()) {
+    Draw(dc, area);
+    return;
+  }
+  DropStaleThumbnail();
+  const int W = GetWidth(), H = GetHeight();
+  if (m_pSmallImage && m_pSmallImage->GetWidth() == areaW && m_pSmallImage->GetHeight() == areaH) {
+    m_pSmallImage->Draw(dc, area);
+  } else if (areaW >= W && areaH >= H) {
+    // Room for the whole picture: fitted, not cut.
+    const float q = float(H) / float(W);
+    int fw = areaW, fh = areaH;
+    if (q > float(areaH) / float(areaW))
+      fw = int(float(areaH) / q);
+    else
+      fh = int(float(areaW) * q);
+    RECT fitted{area.left + (areaW - fw) / 2, area.top + (areaH - fh) / 2, 0, 0};
+    fitted.right = fitted.left + fw;
+    fitted.bottom = fitted.top + fh;
+    Draw(dc, fitted, &area);
+  } else {
+    m_pSmallImage.reset();
+    CVXImage cover;
+    // Only the picture is cut for the thumbnail, so its frames need no resampling.
+    if (cover.Copy(*this, true, false, true, true) && cover.ResampleIncFrame(areaW, areaH, true)) {
+      const int x = (cover.GetWidth() - areaW) / 2, y = (cover.GetHeight() - areaH) / 2;
+      auto made = std::make_unique<CVXImage>();
+      if (cover.Crop(RECT{x, y, x + areaW, y + areaH}, made.get())) {
+        SetThumbnail(std::move(made));
+        m_pSmallImage->Draw(dc, area);
+      }
+    }
+  }
+  Release();
+}
