@@ -7,7 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <cwchar>
+
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "CJXQuery.h"
 #include "CMultiLanguage.h"
@@ -485,17 +491,24 @@ TEST_F(QueryTest, ASecondCheckWhileOneRunsIsRefusedAndTheDestructorStopsIt) {
 
 // ---- the connection test ----
 
-// Any interface up, running and not loopback, as the kernel lists them.
+// Any interface up, running and not loopback, as the kernel answers for this process's own
+// network namespace (sysfs may be mounted from another one inside a container).
 bool KernelSaysOnline() {
-  const QStringList names = QDir("/sys/class/net").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  for (const QString& name : names) {
-    QFile f("/sys/class/net/" + name + "/flags");
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    bool ok = false;
-    const uint flags = QString::fromLatin1(f.readAll().trimmed()).toUInt(&ok, 16);
-    if (ok && (flags & 0x1) && (flags & 0x40) && !(flags & 0x8)) return true;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool online = false;
+  if (struct if_nameindex* names = ::if_nameindex()) {
+    for (struct if_nameindex* n = names; n->if_index != 0 && n->if_name; ++n) {
+      struct ifreq req {};
+      std::strncpy(req.ifr_name, n->if_name, IFNAMSIZ - 1);
+      if (::ioctl(fd, SIOCGIFFLAGS, &req) != 0) continue;
+      const auto flags = req.ifr_flags;
+      if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) online = true;
+    }
+    ::if_freenameindex(names);
   }
-  return false;
+  ::close(fd);
+  return online;
 }
 
 TEST(InternetEnabled, FollowsTheInterfacesUnlessOverridden) {
