@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "FoldedIndex.h"
 #include "PathHelpers.h"
 #include "QFileLayer.h"
 
@@ -18,18 +19,6 @@ int HexValue(wchar_t c) {
 }
 
 wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
-
-// FNV-1a over the ASCII-folded characters, and the length, in one pass.
-uint64_t FoldedHash(const wchar_t* text, size_t* length) {
-  uint64_t h = 1469598103934665603ull;
-  const wchar_t* p = text;
-  for (; *p; ++p) {
-    h ^= static_cast<uint32_t>(Fold(*p));
-    h *= 1099511628211ull;
-  }
-  *length = static_cast<size_t>(p - text);
-  return h ^ (h >> 29);  // the low bits pick the slot
-}
 
 bool FoldedEqual(const wchar_t* a, const wchar_t* b, size_t length) {
   if (std::wmemcmp(a, b, length) == 0) return true;  // the usual case: the same spelling
@@ -74,22 +63,15 @@ wchar_t* CLangLib::TranslationTable::Store(const wchar_t* text, size_t length) {
 }
 
 void CLangLib::TranslationTable::Grow(size_t size) {
-  std::vector<Slot> old(size, Slot{0, nullptr, 0, nullptr});
-  old.swap(m_Slots);
-  const size_t mask = m_Slots.size() - 1;
-  for (const Slot& s : old) {
-    if (!s.source) continue;
-    size_t i = s.hash & mask;
-    while (m_Slots[i].source) i = (i + 1) & mask;
-    m_Slots[i] = s;
-  }
+  jxstr::Rehash(m_Slots, size, Slot{0, nullptr, 0, nullptr},
+                [](const Slot& s) { return s.source != nullptr; });
 }
 
 void CLangLib::TranslationTable::Add(const wchar_t* source, const wchar_t* translation) {
   if (2 * static_cast<size_t>(m_Count + 1) > m_Slots.size())
     Grow(std::max<size_t>(16, 2 * m_Slots.size()));
   size_t length = 0;
-  const uint64_t hash = FoldedHash(source, &length);
+  const uint64_t hash = jxstr::FoldedHash(source, &length);
   const size_t mask = m_Slots.size() - 1;
   size_t i = hash & mask;
   for (; m_Slots[i].source; i = (i + 1) & mask) {
@@ -104,7 +86,7 @@ void CLangLib::TranslationTable::Add(const wchar_t* source, const wchar_t* trans
 const wchar_t* CLangLib::TranslationTable::Find(const wchar_t* source) const {
   if (m_Slots.empty()) return nullptr;
   size_t length = 0;
-  const uint64_t hash = FoldedHash(source, &length);
+  const uint64_t hash = jxstr::FoldedHash(source, &length);
   const size_t mask = m_Slots.size() - 1;
   for (size_t i = hash & mask; m_Slots[i].source; i = (i + 1) & mask) {
     const Slot& s = m_Slots[i];

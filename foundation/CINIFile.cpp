@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "CodePage.h"
+#include "FoldedIndex.h"
 #include "QFileLayer.h"
 
 namespace {
@@ -71,21 +72,6 @@ int AppendAnsi(std::string& out, const wchar_t* text, int limit) {
   }
   out.append(ascii, static_cast<size_t>(n));
   return n;
-}
-
-// A hash of the text with ASCII letters folded, so that names equal without regard to ASCII
-// case hash alike.
-uint32_t FoldedHash(const wchar_t* s) {
-  uint32_t h = 2166136261u;
-  for (; s && *s; ++s) {
-    uint32_t c = static_cast<uint32_t>(*s);
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    h = (h ^ c) * 16777619u;
-  }
-  h ^= h >> 16;  // spread the low bits that pick the slot
-  h *= 0x85ebca6bu;
-  h ^= h >> 13;
-  return h;
 }
 
 const CIStrW& SectionName(TListNode* n) { return TList<INI_SECTION>::Data(n).name; }
@@ -166,7 +152,7 @@ TListNode* CINIIndex::Find(TListNode* head, int32_t count, NameOf nameOf, const 
                            int32_t* position) {
   if (m_count != count) Rebuild(head, count, nameOf);
   if (m_slots.empty()) return nullptr;
-  const uint32_t hash = FoldedHash(name);
+  const uint32_t hash = static_cast<uint32_t>(jxstr::FoldedHash(name));
   const size_t mask = m_slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = m_slots[i];
@@ -201,19 +187,11 @@ void CINIIndex::Rebuild(TListNode* head, int32_t count, NameOf nameOf) {
 }
 
 void CINIIndex::Insert(TListNode* node, int32_t position, NameOf nameOf) {
-  if (2 * static_cast<size_t>(m_used + 1) > m_slots.size()) {
-    std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()), Slot{0, 0, nullptr});
-    old.swap(m_slots);
-    const size_t mask = m_slots.size() - 1;
-    for (const Slot& s : old) {
-      if (!s.node) continue;
-      size_t i = s.hash & mask;
-      while (m_slots[i].node) i = (i + 1) & mask;
-      m_slots[i] = s;
-    }
-  }
+  if (2 * static_cast<size_t>(m_used + 1) > m_slots.size())
+    jxstr::Rehash(m_slots, std::max<size_t>(16, 2 * m_slots.size()), Slot{0, 0, nullptr},
+                  [](const Slot& s) { return s.node != nullptr; });
   const CIStrW& name = nameOf(node);
-  const uint32_t hash = FoldedHash(name.c_str());
+  const uint32_t hash = static_cast<uint32_t>(jxstr::FoldedHash(name.c_str()));
   const size_t mask = m_slots.size() - 1;
   size_t i = hash & mask;
   for (; m_slots[i].node; i = (i + 1) & mask)
