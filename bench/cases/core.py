@@ -1,6 +1,7 @@
 """Start-up of a host with the core and a 5,000-entry language file; the translation table."""
 import os
 import shutil
+import subprocess
 
 from run import Case, Side, output_stdout
 
@@ -22,10 +23,17 @@ def language_folder(folder):
     return os.path.join(lang, "German.txt")
 
 
+def shared_libraries(path):
+    """The shared libraries the dynamic loader loads for a program or library (by ldd)."""
+    out = subprocess.run(["ldd", path], capture_output=True, text=True, check=True).stdout
+    return {line.split()[0] for line in out.splitlines() if "=>" in line}
+
+
 def cases(ctx):
     prog = ctx.bin("jxbench_core")
     bare = ctx.bin("jxbench_qapp")
     bare_deps = ctx.bin("jxbench_qapp_deps")
+    deps = shared_libraries(bare_deps)
     # A host copy beside its language folder (the core looks for "Language" beside the program).
     host_dir = ctx.cache("core", "host")
     langfile = language_folder(host_dir)
@@ -48,8 +56,9 @@ def cases(ctx):
              ours=Side([bare_deps], env=env),
              peer=Side([bare], env=env),
              peer_name="bare QApplication", measures=["wall", "cpu"], min_rounds=30,
-             note="what loading the 57 libraries libJXCore.so needs (24 more than Qt Widgets "
-                  "alone) costs a process that uses none of them: the floor of the row above"),
+             note="what loading the %d libraries libJXCore.so needs (%d more than Qt Widgets "
+                  "alone) costs a process that uses none of them: the floor of the row above"
+                  % (len(deps), len(deps - shared_libraries(bare)))),
         Case("Translation table: read a 5,000-entry language file",
              ours=Side([prog, "load", "ours", langfile, count], output=digest),
              peer=Side([prog, "load", "qhash", langfile, count], output=digest),
