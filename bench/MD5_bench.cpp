@@ -1,31 +1,21 @@
-// MD5 throughput of the library's own digest.
-//   jxbench_MD5                 Google Benchmark runs on buffers of several sizes
-//   jxbench_MD5 file PATH       digests the file in 1 MiB pieces, prints "<hex> <seconds>"
-// bench/md5.sh compares the file mode with md5sum and openssl on 256 MiB.
-#include <benchmark/benchmark.h>
-
+// The library's MD5 digest. One side of one row per run (bench/cases/md5.py drives it):
+//   jxbench_MD5 file PATH    digests the file in 1 MiB pieces, prints "<hex> <seconds>"
+//   jxbench_MD5 mem SECONDS  digests 16 KiB buffers one after the other for about SECONDS, as
+//                            "openssl speed -bytes 16384 md5" does; prints
+//                            "JXBENCH seconds_per_gib=" (in-process) and the last digest
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-// The digest is internal to the library: the benchmark builds its own copy.
-#include "../foundation/MD5.cpp"
+#include "BenchUtil.h"
+#include "private/MD5.h"
 
-static void BM_MD5(benchmark::State& state) {
-  std::vector<uint8_t> data(static_cast<size_t>(state.range(0)));
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
-  char hex[33];
-  for (auto _ : state) {
-    MD5HexString(data.data(), static_cast<uint32_t>(data.size()), hex);
-    benchmark::DoNotOptimize(hex);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-}
-BENCHMARK(BM_MD5)->Arg(64)->Arg(4096)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+namespace {
 
-static int DigestFile(const char* path) {
-  const auto start = std::chrono::steady_clock::now();
+int DigestFile(const char* path) {
+  const double start = jxbench::Now();
   FILE* f = std::fopen(path, "rb");
   if (!f) {
     std::perror(path);
@@ -40,16 +30,37 @@ static int DigestFile(const char* path) {
   std::fclose(f);
   uint8_t digest[16];
   MD5Final(&ctx, digest);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = jxbench::Now() - start;
   for (uint8_t b : digest) std::printf("%02x", b);
   std::printf(" %.6f\n", seconds);
   return 0;
 }
 
+int DigestMemory(double forSeconds) {
+  std::vector<uint8_t> data(16384);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
+  char hex[33] = {};
+  long blocks = 0;
+  const double start = jxbench::Now();
+  double elapsed = 0;
+  while (elapsed < forSeconds) {
+    for (int i = 0; i < 256; ++i, ++blocks) {
+      data[0] = static_cast<uint8_t>(blocks);  // no two blocks alike
+      MD5HexString(data.data(), static_cast<uint32_t>(data.size()), hex);
+    }
+    elapsed = jxbench::Now() - start;
+  }
+  const double gib = static_cast<double>(blocks) * data.size() / (1 << 30);
+  jxbench::Figure("seconds_per_gib", elapsed / gib);
+  std::printf("blocks=%ld last=%s\n", blocks, hex);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "file") == 0) return DigestFile(argv[2]);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  if (argc == 3 && std::strcmp(argv[1], "mem") == 0) return DigestMemory(std::atof(argv[2]));
+  std::fprintf(stderr, "usage: %s file PATH | mem SECONDS\n", argv[0]);
+  return 2;
 }

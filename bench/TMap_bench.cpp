@@ -1,188 +1,163 @@
-// TMap against std::map and std::multimap on the same keys: insert, find and erase of N keys,
-// with number keys and with string keys compared with and without ASCII case folding.
-// After the usual table it prints TMap's time as a ratio of each standard container's.
-#include <benchmark/benchmark.h>
+// TMap against std::map on the same keys and the same comparison. One side of one row per run
+// (bench/cases/tmap.py drives it):
+//   jxbench_TMap insert|find|erase tmap|std::map u32|str|stri COUNT
+// u32: random 32-bit numbers; str: path-like TString keys in mixed case, compared exactly;
+// stri: the same keys with the case flag, compared without regard to ASCII case (as the
+// language and skin tables do). Prints "JXBENCH seconds=" and "JXBENCH cpu_seconds=" (in-process:
+// the medians of several runs of the whole operation over COUNT keys, wall clock and the thread's
+// CPU time) and a digest of the container's content.
+#include <QByteArray>
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "BenchUtil.h"
 #include "TMap.h"
 
 namespace {
 
-constexpr int kKeys = 10000;
-
-template <typename K>
-std::vector<K> MakeKeys();
-
-template <>
-std::vector<uint32_t> MakeKeys<uint32_t>() {
-  std::vector<uint32_t> keys(kKeys);
+std::vector<uint32_t> NumberKeys(int count) {
+  // Random and all different, so that both maps hold every key.
+  std::vector<uint32_t> keys(static_cast<size_t>(count));
   std::mt19937 rng(1);
-  for (auto& k : keys) k = static_cast<uint32_t>(rng());
+  std::set<uint32_t> seen;
+  for (auto& k : keys) do
+      k = static_cast<uint32_t>(rng());
+    while (!seen.insert(k).second);
   return keys;
 }
 
-std::vector<CStrA> StringKeys(bool noCase) {
+std::vector<CStrA> StringKeys(int count, bool noCase) {
   std::vector<CStrA> keys;
-  std::mt19937 rng(2);
   char text[64];
-  for (int i = 0; i < kKeys; ++i) {
-    // Path-like names with a shared prefix, in mixed case, as resource and class names are.
-    snprintf(text, sizeof text, ":/res/Skin/%s%06u.png", (i & 1) ? "Icon" : "ICON",
-             static_cast<unsigned>(rng() % 1000000));
+  for (int i = 0; i < count; ++i) {
+    // Path-like names with a shared prefix, in mixed case, as resource and class names are;
+    // all different (7919 is prime to 10^8), so that both maps hold every key.
+    std::snprintf(text, sizeof text, ":/res/Skin/%s%08u.png", (i & 1) ? "Icon" : "ICON",
+                  static_cast<unsigned>((i * 7919ull + 13) % 100000000));
     CStrA k(text);
-    if (noCase) k.flags = 1;
+    if (noCase) k.flags |= 1;
     keys.push_back(k);
   }
   return keys;
 }
 
-template <typename K>
-const std::vector<K>& Keys(bool noCase);
-
-template <>
-const std::vector<uint32_t>& Keys<uint32_t>(bool) {
-  static const std::vector<uint32_t> keys = MakeKeys<uint32_t>();
-  return keys;
+void AddKey(QCryptographicHash& h, uint32_t k) {
+  h.addData(reinterpret_cast<const char*>(&k), sizeof k);
 }
-template <>
-const std::vector<CStrA>& Keys<CStrA>(bool noCase) {
-  static const std::vector<CStrA> plain = StringKeys(false);
-  static const std::vector<CStrA> folded = StringKeys(true);
-  return noCase ? folded : plain;
-}
+void AddKey(QCryptographicHash& h, const CStrA& k) { h.addData(k.c_str(), k.length + 1); }
 
-// Uniform face over the three containers.
+// Uniform face over the two containers.
 template <typename K>
 struct UseTMap {
   TMap<K, int> m;
   void Insert(const K& k, int v) { m.Insert(k, v); }
-  bool Find(const K& k) { return m.Find(k) != m.end(); }
+  const int* Find(const K& k) { return m.Lookup(k); }
   void Erase(const K& k) { m.Erase(m.Find(k)); }
+  int Count() const { return m.GetCount(); }
+  void Digest(QCryptographicHash& h) {
+    for (auto& n : m) {
+      AddKey(h, n.key);
+      h.addData(reinterpret_cast<const char*>(&n.value), sizeof n.value);
+    }
+  }
 };
 template <typename K>
 struct UseMap {
   std::map<K, int> m;
   void Insert(const K& k, int v) { m.emplace(k, v); }
-  bool Find(const K& k) { return m.find(k) != m.end(); }
-  void Erase(const K& k) { m.erase(k); }
-};
-template <typename K>
-struct UseMultimap {
-  std::multimap<K, int> m;
-  void Insert(const K& k, int v) { m.emplace(k, v); }
-  bool Find(const K& k) { return m.find(k) != m.end(); }
-  void Erase(const K& k) {
+  const int* Find(const K& k) {
     auto it = m.find(k);
-    if (it != m.end()) m.erase(it);
+    return it == m.end() ? nullptr : &it->second;
+  }
+  void Erase(const K& k) { m.erase(k); }
+  int Count() const { return static_cast<int>(m.size()); }
+  void Digest(QCryptographicHash& h) {
+    for (auto& [k, v] : m) {
+      AddKey(h, k);
+      h.addData(reinterpret_cast<const char*>(&v), sizeof v);
+    }
   }
 };
 
 template <typename C, typename K>
-void BM_Insert(benchmark::State& state) {
-  const auto& keys = Keys<K>(state.range(0) != 0);
-  for (auto _ : state) {
-    C c;
-    for (int i = 0; i < kKeys; ++i) c.Insert(keys[i], i);
-    benchmark::DoNotOptimize(c.m);
-  }
-  state.SetItemsProcessed(state.iterations() * kKeys);
-}
-
-template <typename C, typename K>
-void BM_Find(benchmark::State& state) {
-  const auto& keys = Keys<K>(state.range(0) != 0);
-  C c;
-  for (int i = 0; i < kKeys; ++i) c.Insert(keys[i], i);
+int Run(const std::string& op, const std::vector<K>& keys) {
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  const int n = static_cast<int>(keys.size());
   std::vector<K> order(keys.begin(), keys.end());
   std::shuffle(order.begin(), order.end(), std::mt19937(3));
-  for (auto _ : state) {
-    int found = 0;
-    for (const K& k : order) found += c.Find(k);
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(state.iterations() * kKeys);
-}
-
-template <typename C, typename K>
-void BM_Erase(benchmark::State& state) {
-  const auto& keys = Keys<K>(state.range(0) != 0);
-  std::vector<K> order(keys.begin(), keys.end());
-  std::shuffle(order.begin(), order.end(), std::mt19937(4));
-  for (auto _ : state) {
-    state.PauseTiming();
+  jxbench::Timing seconds{};
+  if (op == "insert") {
+    // Timed with the container's destruction, as a table that is built and dropped again.
+    seconds = jxbench::Measure([&] {
+      C c;
+      for (int i = 0; i < n; ++i) c.Insert(keys[i], i);
+    });
     C c;
-    for (int i = 0; i < kKeys; ++i) c.Insert(keys[i], i);
-    state.ResumeTiming();
-    for (const K& k : order) c.Erase(k);
-    benchmark::DoNotOptimize(c.m);
+    for (int i = 0; i < n; ++i) c.Insert(keys[i], i);
+    c.Digest(h);
+  } else if (op == "find") {
+    C c;
+    for (int i = 0; i < n; ++i) c.Insert(keys[i], i);
+    int64_t sum = 0;
+    seconds = jxbench::Measure([&] {
+      sum = 0;
+      for (const K& k : order) {
+        const int* v = c.Find(k);
+        sum += v ? *v : -1;
+      }
+    });
+    h.addData(reinterpret_cast<const char*>(&sum), sizeof sum);
+  } else if (op == "erase") {
+    // Every run erases half the keys of a fresh container; only the erasing is timed.
+    std::unique_ptr<C> c;
+    seconds = jxbench::Measure(
+        [&] {
+          for (int i = 0; i < n / 2; ++i) c->Erase(order[i]);
+        },
+        5, 0.3,
+        [&] {
+          c = std::make_unique<C>();
+          for (int i = 0; i < n; ++i) c->Insert(keys[i], i);
+        });
+    c->Digest(h);  // what is left
+  } else {
+    std::fprintf(stderr, "unknown operation %s\n", op.c_str());
+    return 2;
   }
-  state.SetItemsProcessed(state.iterations() * kKeys);
+  jxbench::Figures(seconds);
+  std::printf("digest=%s\n", h.result().toHex().constData());
+  return 0;
 }
-
-// Collects the per-item times so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) times_[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nTMap time / standard container time (below 1.0: TMap is faster)\n");
-    std::printf("%-28s %12s %12s\n", "operation/keys", "vs std::map", "vs multimap");
-    for (const auto& [name, t] : times_) {
-      if (name.rfind("TMap/", 0) != 0) continue;
-      const std::string rest = name.substr(5);
-      auto m = times_.find("std::map/" + rest);
-      auto mm = times_.find("std::multimap/" + rest);
-      std::printf("%-28s %12.2f %12.2f\n", rest.c_str(), m != times_.end() ? t / m->second : 0.0,
-                  mm != times_.end() ? t / mm->second : 0.0);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 template <typename K>
-void RegisterAll(const char* keyName, bool withCaseArg) {
-  struct Op {
-    const char* name;
-    void (*tmap)(benchmark::State&);
-    void (*map)(benchmark::State&);
-    void (*multimap)(benchmark::State&);
-  };
-  const Op ops[] = {
-      {"Insert", BM_Insert<UseTMap<K>, K>, BM_Insert<UseMap<K>, K>, BM_Insert<UseMultimap<K>, K>},
-      {"Find", BM_Find<UseTMap<K>, K>, BM_Find<UseMap<K>, K>, BM_Find<UseMultimap<K>, K>},
-      {"Erase", BM_Erase<UseTMap<K>, K>, BM_Erase<UseMap<K>, K>, BM_Erase<UseMultimap<K>, K>},
-  };
-  for (const Op& op : ops) {
-    for (int noCase = 0; noCase <= (withCaseArg ? 1 : 0); ++noCase) {
-      const std::string suffix = std::string("/") + op.name + "/" + keyName +
-                                 (withCaseArg ? (noCase ? "-nocase" : "-case") : "");
-      benchmark::RegisterBenchmark(("TMap" + suffix).c_str(), op.tmap)->Arg(noCase);
-      benchmark::RegisterBenchmark(("std::map" + suffix).c_str(), op.map)->Arg(noCase);
-      benchmark::RegisterBenchmark(("std::multimap" + suffix).c_str(), op.multimap)->Arg(noCase);
-    }
-  }
+int RunOn(const std::string& op, const std::string& container, const std::vector<K>& keys) {
+  if (container == "tmap") return Run<UseTMap<K>>(op, keys);
+  if (container == "std::map") return Run<UseMap<K>>(op, keys);
+  std::fprintf(stderr, "unknown container %s\n", container.c_str());
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  RegisterAll<uint32_t>("u32", false);
-  RegisterAll<CStrA>("CStrA", true);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s insert|find|erase tmap|std::map u32|str|stri COUNT\n", argv[0]);
+    return 2;
+  }
+  const std::string op = argv[1], container = argv[2], keys = argv[3];
+  const int count = std::atoi(argv[4]);
+  if (keys == "u32") return RunOn(op, container, NumberKeys(count));
+  if (keys == "str" || keys == "stri")
+    return RunOn(op, container, StringKeys(count, keys == "stri"));
+  std::fprintf(stderr, "unknown key kind %s\n", keys.c_str());
+  return 2;
 }

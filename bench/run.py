@@ -20,7 +20,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional
 
@@ -40,6 +40,8 @@ class Result:
     rss: float       # peak resident MiB
     stdout: str
     figures: Dict[str, float]  # "JXBENCH name=value" lines of the program's output
+    rss_anon: float = 0.0  # peak anonymous resident MiB (sampled; only when a row asks)
+    rss_file: float = 0.0  # peak file-backed resident MiB (sampled; only when a row asks)
 
 
 @dataclass
@@ -66,16 +68,52 @@ class Case:
     goal: Optional[float] = None   # the ratio ours/peer the first measure must stay at or below
     expect: Optional[str] = None   # the output both sides must give, when it is known
     note: str = ""
+    # Goals of further measures, by measure name: {"cpu": 2.0} (ratio at or below).
+    goals: Dict[str, float] = field(default_factory=dict)
+    # At least this many rounds whatever --rounds says (short whole-process rows are noisy).
+    min_rounds: int = 0
+
+    def goal_of(self, index: int, measure: str) -> Optional[float]:
+        if measure in self.goals:
+            return self.goals[measure]
+        return self.goal if index == 0 else None
+
+    def sampled(self) -> bool:
+        return any(m.split("|")[0] in SAMPLED or m.split("|")[-1] in SAMPLED for m in self.measures)
+
+
+# Measures read from /proc/<pid>/status while the program runs (peak of the samples).
+SAMPLED = {"rss_anon": "RssAnon:", "rss_file": "RssFile:"}
 
 
 class Context:
     """What a case file gets: where things are, and small helpers."""
 
-    def __init__(self, build: str, scratch: str):
+    def __init__(self, build: str, scratch: str, only: Optional[str] = None):
         self.build = build
+        self.only = only
         self.root = ROOT
         self.scratch = scratch
         self.env = {"QT_QPA_PLATFORM": "offscreen"}
+        self._cleanups: List[Callable[[], None]] = []
+        self.launcher = self.bin("jxbench_launch")
+
+    def selected(self, *names: str) -> bool:
+        """Whether --only wants any of these rows: a case file whose set-up is costly (servers,
+        seeders) skips it when it does not."""
+        return not self.only or any(re.search(self.only, n) for n in names)
+
+    def on_exit(self, fn: Callable[[], None]) -> None:
+        """Runs fn when the runner ends (stops a server a case file started), last first."""
+        self._cleanups.append(fn)
+
+    def cleanup(self) -> None:
+        while self._cleanups:
+            fn = self._cleanups.pop()
+            try:
+                fn()
+            except Exception as e:  # a failed clean-up must not hide the table
+                print("clean-up failed: %s" % e, file=sys.stderr)
 
     def bin(self, name: str) -> str:
         for path in (os.path.join(self.build, "bench", name), os.path.join(self.build, name)):
@@ -131,27 +169,65 @@ def output_stdout(pattern: str = r"(?s)(.*)") -> Callable[[Result], str]:
 FIGURE = re.compile(r"^JXBENCH\s+([\w.:-]+)=([-+0-9.eE]+)\s*$", re.M)
 
 
-def run_side(side: Side, ctx: Context) -> Result:
+def sample_memory(launcher: int, peaks: Dict[str, float], done: threading.Event) -> None:
+    """Keeps the peak of RssAnon and RssFile of the program the launcher started, every 10 ms."""
+    pid = None
+    while not done.is_set():
+        try:
+            if pid is None:
+                with open("/proc/%d/task/%d/children" % (launcher, launcher)) as f:
+                    found = f.read().split()
+                pid = int(found[0]) if found else None
+            if pid is not None:
+                with open("/proc/%d/status" % pid) as f:
+                    for line in f:
+                        for name, tag in SAMPLED.items():
+                            if line.startswith(tag):
+                                peaks[name] = max(peaks.get(name, 0.0), int(line.split()[1]) / 1024.0)
+        except OSError:
+            if pid is not None:
+                return  # the program has ended
+        done.wait(0.01)
+
+
+REPORT = re.compile(r"wall=([0-9.]+) cpu=([0-9.]+) maxrss_kb=([0-9]+)")
+
+
+def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
+    """Runs one side once through jxbench_launch, which reports its wall and CPU time and peak
+    resident size (the same way for every program, ours or a peer's)."""
     if side.before:
         side.before()
     env = dict(os.environ)
     env.update(ctx.env)
     env.update(side.env)
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        start = time.monotonic()
-        p = subprocess.Popen(side.cmd, stdout=out, stderr=err, env=env, cwd=side.cwd)
-        _, status, usage = os.wait4(p.pid, 0)
-        wall = time.monotonic() - start
-        p.returncode = os.waitstatus_to_exitcode(status)
+    peaks: Dict[str, float] = {}
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile("r", prefix="jxbench-report-") as report:
+        p = subprocess.Popen([ctx.launcher, report.name] + side.cmd, stdout=out, stderr=err,
+                             env=env, cwd=side.cwd)
+        done = threading.Event()
+        sampler = None
+        if sample:  # a thread, so that waiting stays exact
+            sampler = threading.Thread(target=sample_memory, args=(p.pid, peaks, done))
+            sampler.start()
+        p.wait()
+        done.set()
+        if sampler:
+            sampler.join()
         out.seek(0)
         err.seek(0)
         text = out.read().decode("utf-8", "replace")
         if p.returncode != 0:
             raise RuntimeError("%s exited with %d: %s" % (
                 " ".join(side.cmd), p.returncode, err.read().decode("utf-8", "replace")[-2000:]))
+        m = REPORT.search(report.read())
+        if not m:
+            raise RuntimeError("%s: the launcher wrote no report" % " ".join(side.cmd))
     figures = {k: float(v) for k, v in FIGURE.findall(text)}
-    return Result(wall=wall, cpu=usage.ru_utime + usage.ru_stime, rss=usage.ru_maxrss / 1024.0,
-                  stdout=text, figures=figures)
+    return Result(wall=float(m.group(1)), cpu=float(m.group(2)), rss=int(m.group(3)) / 1024.0,
+                  stdout=text, figures=figures, rss_anon=peaks.get("rss_anon", 0.0),
+                  rss_file=peaks.get("rss_file", 0.0))
 
 
 def value(result: Result, measure: str) -> float:
@@ -164,16 +240,18 @@ def value(result: Result, measure: str) -> float:
 
 
 def unit(measure: str) -> str:
-    return {"wall": "s", "cpu": "s", "rss": "MiB"}.get(measure, "")
+    return {"wall": "s", "cpu": "s", "rss": "MiB", "rss_anon": "MiB", "rss_file": "MiB"}.get(measure, "")
 
 
 def label(measure: str) -> str:
     if measure.startswith("figure:"):
         return measure[len("figure:"):] + " (in-process)"
-    return {"wall": "wall time", "cpu": "CPU time", "rss": "peak memory"}[measure]
+    return {"wall": "wall time", "cpu": "CPU time", "rss": "peak memory",
+            "rss_anon": "peak anonymous memory (sampled)",
+            "rss_file": "peak file-backed memory (sampled)"}[measure]
 
 
-def load_cases(ctx: Context, only: Optional[str]) -> List[Case]:
+def load_cases(ctx: Context, only: Optional[str], skipped: List[str]) -> List[Case]:
     cases: List[Case] = []
     folder = os.path.join(HERE, "cases")
     for name in sorted(os.listdir(folder)):
@@ -187,7 +265,12 @@ def load_cases(ctx: Context, only: Optional[str]) -> List[Case]:
         try:
             found = module.cases(ctx)
         except SkipCase as e:
+            skipped.append("%s: %s" % (name, e))
             print("skipped %s: %s" % (name, e), file=sys.stderr)
+            continue
+        except Exception as e:  # a broken case file costs its own rows, not the others'
+            skipped.append("%s: the case file failed: %r" % (name, e))
+            print("skipped %s: the case file failed: %r" % (name, e), file=sys.stderr)
             continue
         for case in found:
             if only and not re.search(only, case.name):
@@ -220,18 +303,25 @@ def main() -> int:
         ap.error("--rounds must be at least 1")
     build = os.path.abspath(args.build)
     scratch = tempfile.mkdtemp(prefix="jxbench-")
+    ctx = None
     try:
-        ctx = Context(build, scratch)
-        cases = load_cases(ctx, args.only)
+        try:
+            ctx = Context(build, scratch, args.only)
+        except SkipCase as e:
+            print(e, file=sys.stderr)
+            return 2
+        skipped: List[str] = []
+        cases = load_cases(ctx, args.only, skipped)
         if args.list:
             for c in cases:
                 print(c.name)
             return 0
         samples = {id(c): {"ours": [], "peer": []} for c in cases}
         failed = {}
-        for r in range(args.rounds):
+        rounds = {id(c): max(args.rounds, c.min_rounds) for c in cases}
+        for r in range(max(rounds.values(), default=0)):
             for c in cases:
-                if id(c) in failed:
+                if id(c) in failed or r >= rounds[id(c)]:
                     continue
                 order = [("ours", c.ours), ("peer", c.peer)]
                 if r % 2:
@@ -239,7 +329,7 @@ def main() -> int:
                 try:
                     got = {}
                     for who, side in order:
-                        res = run_side(side, ctx)
+                        res = run_side(side, ctx, c.sampled())
                         got[who] = (res, side.output(res) if side.output else None)
                     outs = {who: o for who, (_, o) in got.items() if o is not None}
                     if c.expect is not None:
@@ -252,7 +342,7 @@ def main() -> int:
                         samples[id(c)][who].append(got[who][0])
                 except (RuntimeError, SkipCase, OSError) as e:
                     failed[id(c)] = str(e)
-            print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
+            print("round %d done" % (r + 1), file=sys.stderr)
 
         lines = ["| row | measure | ours | peer | ratio | spread of ratio | goal |",
                  "|---|---|---|---|---|---|---|"]
@@ -263,28 +353,41 @@ def main() -> int:
             ours, peer = samples[id(c)]["ours"], samples[id(c)]["peer"]
             for i, m in enumerate(c.measures):
                 mo, mp = (m.split("|") + [m])[:2] if "|" in m else (m, m)
-                vo = [value(x, mo) for x in ours]
-                vp = [value(x, mp) for x in peer]
+                try:
+                    vo = [value(x, mo) for x in ours]
+                    vp = [value(x, mp) for x in peer]
+                except RuntimeError as e:
+                    lines.append("| %s | %s | FAILED: %s | | | | |" % (c.name, label(mo), e))
+                    failed[id(c)] = str(e)
+                    continue
                 ratios = [a / b if b else float("inf") for a, b in zip(vo, vp)]
                 med_o, med_p = statistics.median(vo), statistics.median(vp)
                 ratio = med_o / med_p if med_p else float("inf")
                 goal = ""
-                if i == 0 and c.goal is not None:
-                    ok = ratio <= c.goal
-                    goal = "<= %.2fx %s" % (c.goal, "met" if ok else "MISSED")
+                wanted = c.goal_of(i, m)
+                if wanted is not None:
+                    ok = ratio <= wanted
+                    goal = "<= %.2fx %s" % (wanted, "met" if ok else "MISSED")
                 what = label(mo) if mo == mp else "%s vs %s" % (label(mo), label(mp))
                 lines.append("| %s | %s | %s %s [%s-%s] | %s: %s %s [%s-%s] | %.2fx | %.2f-%.2f | %s |" % (
                     c.name, what, fmt(med_o), unit(mo), fmt(min(vo)), fmt(max(vo)),
                     c.peer_name, fmt(med_p), unit(mp), fmt(min(vp)), fmt(max(vp)),
                     ratio, min(ratios), max(ratios), goal))
+        notes = ["- %s: %s" % (c.name, c.note) for c in cases if c.note]
+        notes += ["- skipped %s" % s for s in skipped]
+        if notes:
+            lines += [""] + notes
         table = "\n".join(lines)
-        print("%d rounds, medians; [lowest-highest]; ratio = ours / peer\n" % args.rounds)
+        print("%d rounds (more where a row asks), medians; [lowest-highest]; ratio = ours / peer\n"
+              % args.rounds)
         print(table)
         if args.markdown:
             with open(args.markdown, "w") as f:
                 f.write(table + "\n")
         return 1 if failed else 0
     finally:
+        if ctx is not None:
+            ctx.cleanup()
         shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -1,32 +1,19 @@
-// One torrent download with the engine, timed by Google Benchmark. Used by
-// bench/torrent_download.sh, which sets up the seeder and compares peer clients:
-//   JXBENCH_TORRENT  the .torrent file to fetch
-//   JXBENCH_DIR      a folder; every iteration downloads into a fresh subfolder of it
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <string>
+// One torrent download with the engine, kept on loopback as the tests keep it
+// (bench/cases/torrent.py compares it with aria2c against a loopback seeder):
+//   jxbench_torrent_download TORRENT FOLDER   exit code 0 when the torrent finished
+#include <cstdio>
 
 #include "CVXTorrent.h"
+#include "private/TorrentTestSettings.h"
 
-static void BM_TorrentDownload(benchmark::State& state) {
-  const char* torrent = std::getenv("JXBENCH_TORRENT");
-  const char* dir = std::getenv("JXBENCH_DIR");
-  if (!torrent || !dir) {
-    state.SkipWithError("set JXBENCH_TORRENT and JXBENCH_DIR (see bench/torrent_download.sh)");
-    return;
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s TORRENT FOLDER\n", argv[0]);
+    return 2;
   }
-  int run = 0;
-  for (auto _ : state) {
-    CVXTorrent engine;
-    engine.m_LoopbackOnly = true;
-    const std::string folder = std::string(dir) + "/engine" + std::to_string(run++);
-    if (!engine.RunSession(torrent, folder.c_str())) {
-      state.SkipWithError("download failed");
-      return;
-    }
-  }
+  jxtorrent::TestSettings settings;
+  settings.loopbackOnly = true;
+  jxtorrent::SetTestSettings(settings);
+  CVXTorrent engine;
+  return engine.RunSession(argv[1], argv[2]) ? 0 : 1;
 }
-BENCHMARK(BM_TorrentDownload)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK_MAIN();

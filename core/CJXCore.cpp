@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
@@ -18,6 +17,7 @@
 #include "Logging.h"
 #include "PathHelpers.h"
 #include "private/CoreDialogEntries.h"
+#include "private/ImageFormats.h"
 #include "Startup.h"
 #include "VersionWildcard.h"
 
@@ -61,10 +61,8 @@ CJXCore::CJXCore() {
 
   jxplatform::PrepareProcess();
 
-  QStringList formats;
-  for (const QByteArray& f : QImageReader::supportedImageFormats())
-    formats << QString::fromLatin1(f);
-  qCDebug(lcJXCore).noquote() << "Supported formats:" << formats.join(QLatin1Char(' '));
+  qCDebug(lcJXCore).noquote() << "Supported formats:"
+                              << jxcore::SupportedImageFormats().join(QLatin1Char(' '));
 }
 
 CJXCore::CJXCore(const CJXCore& other) = default;

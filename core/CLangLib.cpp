@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cwchar>
 
+#include "FoldedIndex.h"
 #include "PathHelpers.h"
 #include "QFileLayer.h"
 
@@ -18,45 +20,80 @@ int HexValue(wchar_t c) {
 
 wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
 
-}  // namespace
-
-// Length and hash (FNV-1a over the ASCII-folded characters) in one pass.
-CLangLib::TranslationTable::KeyView CLangLib::TranslationTable::KeyView::Of(const wchar_t* text) {
-  uint64_t h = 1469598103934665603ull;
-  const wchar_t* p = text;
-  for (; *p; ++p) {
-    h ^= static_cast<uint32_t>(Fold(*p));
-    h *= 1099511628211ull;
-  }
-  return KeyView{text, static_cast<size_t>(p - text), static_cast<size_t>(h)};
-}
-
-size_t CLangLib::TranslationTable::FoldedHash::operator()(const KeyView& key) const {
-  return key.hash;
-}
-
-bool CLangLib::TranslationTable::FoldedEqual::operator()(const KeyView& a, const KeyView& b) const {
-  if (a.length != b.length) return false;
-  if (std::wmemcmp(a.text, b.text, a.length) == 0) return true;  // the usual case: same spelling
-  for (size_t i = 0; i < a.length; ++i)
-    if (Fold(a.text[i]) != Fold(b.text[i])) return false;
+bool FoldedEqual(const wchar_t* a, const wchar_t* b, size_t length) {
+  if (std::wmemcmp(a, b, length) == 0) return true;  // the usual case: the same spelling
+  for (size_t i = 0; i < length; ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
   return true;
 }
 
+}  // namespace
+
 CLangLib::TranslationTable::TranslationTable(const TranslationTable& other) {
-  for (const auto& node : other.map) Add(node.key, node.value);
+  size_t chars = 0;
+  for (const Slot& s : other.m_Slots)
+    if (s.source) chars += s.length + std::wcslen(s.translation) + 2;
+  Reserve(static_cast<size_t>(other.m_Count), chars);
+  for (const Slot& s : other.m_Slots)
+    if (s.source) Add(s.source, s.translation);
 }
 
-void CLangLib::TranslationTable::Add(const CIStrW& source, const CIStrW& translation) {
-  auto it = map.InsertUnique(source, &translation);
-  if (it == map.end()) return;  // an equal source is already there
-  const CIStrW& key = it->key;
-  index.emplace(KeyView::Of(key.c_str()), it->value.c_str());
+void CLangLib::TranslationTable::Reserve(size_t pairs, size_t chars) {
+  size_t size = 16;
+  while (size < 2 * pairs) size *= 2;
+  if (size > m_Slots.size()) Grow(size);
+  if (chars > m_Room) {
+    m_Text.emplace_back(new wchar_t[chars]);
+    m_Room = chars;
+  }
+}
+
+wchar_t* CLangLib::TranslationTable::Store(const wchar_t* text, size_t length) {
+  if (m_Room < length + 1) {
+    const size_t block = std::max<size_t>(length + 1, 16384);
+    m_Text.emplace_back(new wchar_t[block]);
+    m_Room = block;
+  }
+  // Blocks are filled from their end: the room left is the offset of the next text.
+  wchar_t* out = m_Text.back().get() + (m_Room - length - 1);
+  m_Room -= length + 1;
+  std::wmemcpy(out, text, length);
+  out[length] = 0;
+  return out;
+}
+
+void CLangLib::TranslationTable::Grow(size_t size) {
+  jxstr::Rehash(m_Slots, size, Slot{0, nullptr, 0, nullptr},
+                [](const Slot& s) { return s.source != nullptr; });
+}
+
+void CLangLib::TranslationTable::Add(const wchar_t* source, const wchar_t* translation) {
+  if (2 * static_cast<size_t>(m_Count + 1) > m_Slots.size())
+    Grow(std::max<size_t>(16, 2 * m_Slots.size()));
+  size_t length = 0;
+  const uint64_t hash = jxstr::FoldedHash(source, &length);
+  const size_t mask = m_Slots.size() - 1;
+  size_t i = hash & mask;
+  for (; m_Slots[i].source; i = (i + 1) & mask) {
+    const Slot& s = m_Slots[i];
+    if (s.hash == hash && s.length == length && FoldedEqual(s.source, source, length)) return;
+  }
+  const wchar_t* storedSource = Store(source, length);
+  m_Slots[i] = Slot{hash, storedSource, length, Store(translation, std::wcslen(translation))};
+  ++m_Count;
 }
 
 const wchar_t* CLangLib::TranslationTable::Find(const wchar_t* source) const {
-  auto it = index.find(KeyView::Of(source));
-  return it == index.end() ? nullptr : it->second;
+  if (m_Slots.empty()) return nullptr;
+  size_t length = 0;
+  const uint64_t hash = jxstr::FoldedHash(source, &length);
+  const size_t mask = m_Slots.size() - 1;
+  for (size_t i = hash & mask; m_Slots[i].source; i = (i + 1) & mask) {
+    const Slot& s = m_Slots[i];
+    if (s.hash == hash && s.length == length && FoldedEqual(s.source, source, length))
+      return s.translation;
+  }
+  return nullptr;
 }
 
 CLangLib::CLangLib() : m_pTable(nullptr) { SetCurrent(std::make_unique<TranslationTable>()); }
@@ -148,6 +185,9 @@ bool CLangLib::LoadLangFile(const wchar_t* path) {
   std::vector<std::wstring> lines;
   if (!ReadUtf16Lines(path, lines)) return false;
   auto table = std::make_unique<TranslationTable>();
+  size_t chars = 0;
+  for (const std::wstring& line : lines) chars += line.size() + 1;
+  table->Reserve(lines.size() / 2, chars);
   for (size_t i = 0; i < lines.size();) {
     if (lines[i].empty()) {  // only the first line can be empty
       ++i;
@@ -159,9 +199,8 @@ bool CLangLib::LoadLangFile(const wchar_t* path) {
     i += 2;
     // A translation line starting with ";" leaves the text untranslated.
     if (translation.empty() || translation[0] == L';') continue;
-    const CIStrW key(source.c_str());
-    const CIStrW value(translation.c_str());
-    table->Add(key, value);  // the first pair for a source wins
+    // The first pair for a source wins.
+    table->Add(source.c_str(), translation.c_str());
   }
   SetCurrent(std::move(table));
   return true;

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "TList.h"
@@ -20,32 +20,40 @@
 
 class JXCORE_EXPORT CLangLib {
  public:
-  // The translation table: the ordered map of the pairs, and a hash index over the same keys
-  // (ASCII case folded) that look-ups go through.
-  struct JXCORE_EXPORT TranslationTable {
-    struct KeyView {
-      const wchar_t* text;
-      size_t length;
-      size_t hash;  // of the folded text
-      static KeyView Of(const wchar_t* text);
-    };
-    struct FoldedHash {
-      size_t operator()(const KeyView& key) const;
-    };
-    struct FoldedEqual {
-      bool operator()(const KeyView& a, const KeyView& b) const;
-    };
-    TMap<CIStrW, CIStrW> map;
-    std::unordered_map<KeyView, const wchar_t*, FoldedHash, FoldedEqual> index;
-
+  // The translation table of one language file: the text of its pairs in blocks of its own,
+  // and an index from each source (ASCII case folded) to its translation, open addressing
+  // over one array. A language file is read once and only looked up afterwards: building an
+  // ordered map of case-folded strings beside the index cost about half of what reading the
+  // language took at a host's start-up, and nothing needs the pairs in order.
+  class JXCORE_EXPORT TranslationTable {
+   public:
     TranslationTable() = default;
     TranslationTable(const TranslationTable& other);
     TranslationTable& operator=(const TranslationTable&) = delete;
+    // Room for pairs pairs of chars characters in all (terminators included): Add then needs
+    // no further allocation.
+    void Reserve(size_t pairs, size_t chars);
     // Adds a pair unless an equal source (ASCII case ignored) is there; the first one wins.
-    void Add(const CIStrW& source, const CIStrW& translation);
+    void Add(const wchar_t* source, const wchar_t* translation);
+    // The translation of source, or null.
     const wchar_t* Find(const wchar_t* source) const;
-    int GetCount() const { return map.GetCount(); }
-    bool IsEmpty() const { return map.IsEmpty(); }
+    int GetCount() const { return m_Count; }
+    bool IsEmpty() const { return m_Count == 0; }
+
+   private:
+    struct Slot {
+      uint64_t hash;          // of the folded source
+      const wchar_t* source;  // null: a free slot
+      size_t length;          // of the source
+      const wchar_t* translation;
+    };
+    wchar_t* Store(const wchar_t* text, size_t length);
+    void Grow(size_t size);
+
+    std::vector<std::unique_ptr<wchar_t[]>> m_Text;  // the pairs' text, 0-terminated
+    size_t m_Room = 0;                               // characters left in the last block
+    std::vector<Slot> m_Slots;                       // a power of two, at most half full
+    int m_Count = 0;
   };
   using LanguageList = TMap<uint32_t, TStringPairW>;
 

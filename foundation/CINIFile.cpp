@@ -4,9 +4,9 @@
 #include <QString>
 #include <algorithm>
 #include <cwchar>
-#include <unordered_map>
 
 #include "CodePage.h"
+#include "FoldedIndex.h"
 #include "QFileLayer.h"
 
 namespace {
@@ -55,18 +55,27 @@ QByteArray ToAnsi(const wchar_t* text, int limit) {
   return out;
 }
 
-// A line end inside a name or value would start a new line in the file.
-void AppendFlat(std::string& out, const QByteArray& bytes) {
-  for (char c : bytes) out += (c == '\r' || c == '\n') ? ' ' : c;
+// Appends the text in the ANSI code page, cut on a character boundary to at most limit bytes;
+// returns the bytes appended. A line end becomes a blank: it would start a new line in the file.
+int AppendAnsi(std::string& out, const wchar_t* text, int limit) {
+  char ascii[CINIFile::kItemLimit];
+  limit = std::min(limit, CINIFile::kItemLimit);
+  int n = 0;
+  for (const wchar_t* p = text; *p && n < limit; ++p, ++n) {
+    if (static_cast<uint32_t>(*p) >= 0x80) {  // not plain ASCII: through the code page
+      const QByteArray bytes = ToAnsi(text, limit);
+      for (char c : bytes) out += (c == '\r' || c == '\n') ? ' ' : c;
+      return bytes.size();
+    }
+    const char c = static_cast<char>(*p);
+    ascii[n] = (c == '\r' || c == '\n') ? ' ' : c;
+  }
+  out.append(ascii, static_cast<size_t>(n));
+  return n;
 }
 
-// A section name with ASCII letters folded: the key of the parser's section index.
-std::wstring Folded(const wchar_t* s) {
-  std::wstring f = s ? s : L"";
-  for (wchar_t& c : f)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + (L'a' - L'A'));
-  return f;
-}
+const CIStrW& SectionName(TListNode* n) { return TList<INI_SECTION>::Data(n).name; }
+const CIStrW& EntryKey(TListNode* n) { return TList<INI_ENTRY>::Data(n).key; }
 
 // The test that parsing applies to a value's text, for the values WriteString sets.
 bool NeedsQuotes(const wchar_t* v) {
@@ -87,9 +96,6 @@ bool MustQuote(const C* v, size_t n) {
   if (blank(first) || blank(last) || first == C('"') || last == C('"') || first == C('='))
     return true;
   return std::find(v, v + n, C(';')) != v + n;
-}
-bool MustQuote(const QByteArray& v) {
-  return MustQuote(v.constData(), static_cast<size_t>(v.size()));
 }
 bool MustQuote(const wchar_t* v) { return MustQuote(v, std::wcslen(v)); }
 
@@ -142,6 +148,59 @@ bool ValueFits(const wchar_t* value) {
 
 }  // namespace
 
+TListNode* CINIIndex::Find(TListNode* head, int32_t count, NameOf nameOf, const wchar_t* name,
+                           int32_t* position) {
+  if (m_count != count) Rebuild(head, count, nameOf);
+  if (m_slots.empty()) return nullptr;
+  const uint32_t hash = static_cast<uint32_t>(jxstr::FoldedHash(name));
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = m_slots[i];
+    if (!slot.node) return nullptr;
+    if (slot.hash == hash && nameOf(slot.node).Compare(name ? name : L"") == 0) {
+      if (position) *position = slot.position;
+      return slot.node;
+    }
+  }
+}
+
+void CINIIndex::Appended(TListNode* node, int32_t count, NameOf nameOf) {
+  if (m_count != count - 1) return;  // not built, or out of date: the next look-up builds it
+  Insert(node, count - 1, nameOf);
+  m_count = count;
+}
+
+void CINIIndex::Reset() {
+  m_slots.clear();
+  m_used = 0;
+  m_count = -1;
+}
+
+void CINIIndex::Rebuild(TListNode* head, int32_t count, NameOf nameOf) {
+  Reset();
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(count)) size *= 2;
+  m_slots.assign(size, Slot{0, 0, nullptr});
+  int32_t position = 0;
+  for (TListNode* n = head->next; n != head; n = n->next) Insert(n, position++, nameOf);
+  m_count = count;
+}
+
+void CINIIndex::Insert(TListNode* node, int32_t position, NameOf nameOf) {
+  if (2 * static_cast<size_t>(m_used + 1) > m_slots.size())
+    jxstr::Rehash(m_slots, std::max<size_t>(16, 2 * m_slots.size()), Slot{0, 0, nullptr},
+                  [](const Slot& s) { return s.node != nullptr; });
+  const CIStrW& name = nameOf(node);
+  const uint32_t hash = static_cast<uint32_t>(jxstr::FoldedHash(name.c_str()));
+  const size_t mask = m_slots.size() - 1;
+  size_t i = hash & mask;
+  for (; m_slots[i].node; i = (i + 1) & mask)
+    if (m_slots[i].hash == hash && nameOf(m_slots[i].node).Compare(name.c_str()) == 0)
+      return;  // an earlier element of the name answers
+  m_slots[i] = Slot{hash, position, node};
+  ++m_used;
+}
+
 CINIFile::CINIFile() = default;
 
 CINIFile::~CINIFile() { CINIFile::Clear(); }
@@ -163,31 +222,25 @@ bool CINIFile::LoadFromBuffer(const char* text, int64_t length) {
 }
 
 INI_SECTION* CINIFile::FindSection(const wchar_t* name) {
-  int index = 0;
-  for (TListNode* n = m_lstSections.next; n != m_lstSections.head; n = n->next, ++index) {
-    INI_SECTION& s = TList<INI_SECTION>::Data(n);
-    if (s.name.Compare(name ? name : L"") == 0) {
-      m_lstSections.cursorIndex = index;
-      m_lstSections.cursorNode = n;
-      return &s;
-    }
-  }
-  return nullptr;
+  int32_t position = 0;
+  TListNode* n =
+      m_sectionIndex.Find(m_lstSections.head, m_lstSections.count, SectionName, name, &position);
+  if (!n) return nullptr;
+  m_lstSections.cursorIndex = position;
+  m_lstSections.cursorNode = n;
+  return &TList<INI_SECTION>::Data(n);
 }
 
 INI_ENTRY* CINIFile::FindKey(INI_SECTION* section, const wchar_t* key) {
   if (!section) return nullptr;
-  for (INI_ENTRY& e : section->entries)
-    if (e.key.Compare(key ? key : L"") == 0) return &e;
-  return nullptr;
+  TList<INI_ENTRY>& entries = section->entries;
+  TListNode* n = section->keyIndex.Find(entries.head, entries.count, EntryKey, key);
+  return n ? &TList<INI_ENTRY>::Data(n) : nullptr;
 }
 
 void CINIFile::Parse() {
   m_strCurSection.Empty();
   INI_SECTION* current = nullptr;  // the record of m_strCurSection, once looked up
-  // The first section of each name, so that a file of many sections parses in linear time.
-  std::unordered_map<std::wstring, INI_SECTION*> index;
-  for (INI_SECTION& s : m_lstSections) index.emplace(Folded(s.name.c_str()), &s);
   for (const char* line : m_lstLines) {
     const char* b = line;
     const char* end = line + std::strlen(line);
@@ -212,12 +265,20 @@ void CINIFile::Parse() {
     Trim(kb, ke, false);
     const char* vb = mark;
     while (vb < end && *vb == '=') ++vb;
+    // One pass: whether the rest of the line holds a character that asks for quotes, and
+    // where its first ";" is.
     bool quoted = false;
-    for (const char* p = vb; p < end; ++p)
-      if (*p == ':' || *p == ';' || *p == '\\' || *p == '"') {
+    const char* semi = nullptr;
+    for (const char* p = vb; p < end; ++p) {
+      const char c = *p;
+      if (c == ':' || c == '\\' || c == '"') {
         quoted = true;
+      } else if (c == ';') {
+        quoted = true;
+        semi = p;
         break;
       }
+    }
     const char* open = vb;
     while (open < end && IsBlank(*open)) ++open;
     const char* close = (open < end && *open == '"') ? ClosingQuote(open, end) : nullptr;
@@ -228,27 +289,62 @@ void CINIFile::Parse() {
       ve = close;
       if (ve - vb > kItemLimit) ve = vb + kItemLimit;
     } else {
-      ve = static_cast<const char*>(std::memchr(vb, ';', end - vb));
-      if (!ve) ve = end;
+      ve = semi ? semi : end;
       if (ve - vb > kItemLimit) ve = vb + kItemLimit;
       Trim(vb, ve, true);
     }
     if (!current) {
-      INI_SECTION*& slot = index[Folded(m_strCurSection.c_str())];
-      if (!slot) {
-        slot = AddSection(nullptr);
-        slot->name = m_strCurSection;
-      }
-      current = slot;
+      current = FindSection(m_strCurSection.c_str());
+      if (!current) current = AppendSection(m_strCurSection.c_str());
     }
-    INI_ENTRY& e = current->entries.AddTail(INI_ENTRY());
-    e.key = FromAnsi(kb, ke).c_str();
-    e.value = FromAnsi(vb, ve).c_str();
+    TList<INI_ENTRY>& entries = current->entries;
+    INI_ENTRY& e = entries.AddTail(INI_ENTRY());
+    AssignParsed(e.key, kb, ke);
+    AssignParsed(e.value, vb, ve);
     e.quoted = quoted ? 1 : 0;
+    current->keyIndex.Appended(entries.prev, entries.count, EntryKey);
   }
 }
 
-void CINIFile::Clear() { m_lstSections.RemoveAll(); }
+void CINIFile::Clear() {
+  m_lstSections.RemoveAll();
+  m_sectionIndex.Reset();
+  m_parsedText.clear();
+  m_parsedRoom = 0;
+}
+
+void CINIFile::AssignParsed(TString<wchar_t, 8>& out, const char* b, const char* e) {
+  if (b == e) {
+    out = L"";
+    return;
+  }
+  std::wstring converted;
+  const wchar_t* wide = nullptr;
+  size_t n = static_cast<size_t>(e - b);  // at most kItemLimit here
+  for (const char* p = b; p < e; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) {
+      converted = FromAnsi(b, e);
+      wide = converted.c_str();
+      n = converted.size();
+      break;
+    }
+  constexpr size_t kBlock = 16384;  // characters; a name or value takes at most 1024
+  if (m_parsedRoom < n + 1) {
+    m_parsedText.emplace_back(new wchar_t[kBlock]);
+    m_parsedRoom = kBlock;
+  }
+  wchar_t* text = m_parsedText.back().get() + (kBlock - m_parsedRoom);
+  m_parsedRoom -= n + 1;
+  if (wide)
+    std::wmemcpy(text, wide, n);
+  else
+    for (size_t i = 0; i < n; ++i) text[i] = static_cast<wchar_t>(b[i]);
+  text[n] = 0;
+  out.Empty();
+  out.buffer = text;
+  out.length = static_cast<int32_t>(n);
+  out.capacity = 0;
+}
 
 void CINIFile::BuildBytes(std::string& out) {
   // Each written line, CR LF included, stays within kItemLimit bytes.
@@ -258,21 +354,25 @@ void CINIFile::BuildBytes(std::string& out) {
       // An empty value is written as "key=" even when it was quoted; any other value goes
       // between quotes when its flag says so or when it would not read back without them.
       bool quoted = !e.value.IsEmpty() && (e.quoted || MustQuote(e.value.c_str()));
-      QByteArray key, value;
+      const size_t line = out.size();
       for (;;) {
         const int quotes = quoted ? 2 : 0;
-        key = ToAnsi(e.key.c_str(), std::min(kItemLimit, kLineRoom - 1 - quotes));
-        value = ToAnsi(e.value.c_str(), std::min(kItemLimit, kLineRoom - key.size() - 1 - quotes));
+        const int key =
+            AppendAnsi(out, e.key.c_str(), std::min(kItemLimit, kLineRoom - 1 - quotes));
+        out += '=';
+        if (quoted) out += '"';
+        const size_t value = out.size();
+        AppendAnsi(out, e.value.c_str(), std::min(kItemLimit, kLineRoom - key - 1 - quotes));
         // A value cut to the line's room may end in a blank: then it needs the quotes too.
-        if (quoted || !MustQuote(value)) break;
-        quoted = true;
+        if (!quoted && MustQuote(out.data() + value, out.size() - value)) {
+          out.resize(line);
+          quoted = true;
+          continue;
+        }
+        if (quoted) out += '"';
+        out += "\r\n";
+        break;
       }
-      AppendFlat(out, key);
-      out += '=';
-      if (quoted) out += '"';
-      AppendFlat(out, value);
-      if (quoted) out += '"';
-      out += "\r\n";
     }
   };
   for (INI_SECTION& s : m_lstSections)
@@ -287,7 +387,7 @@ void CINIFile::BuildBytes(std::string& out) {
       continue;
     }
     out += '[';
-    AppendFlat(out, ToAnsi(s.name.c_str(), kLineRoom - 2));
+    AppendAnsi(out, s.name.c_str(), kLineRoom - 2);
     out += "]\r\n";
     writeEntries(s);
   }
@@ -349,15 +449,9 @@ bool CINIFile::WriteString(const wchar_t* section, const wchar_t* key, const wch
   if (!section) section = L"";
   if (!key) key = L"";
   INI_SECTION* s = FindSection(section);
-  if (!s) {
-    s = AddSection(nullptr);
-    s->name = section;
-  }
+  if (!s) s = AppendSection(section);
   INI_ENTRY* e = FindKey(s, key);
-  if (!e) {
-    e = AddKey(s, nullptr);
-    e->key = key;
-  }
+  if (!e) e = AppendEntry(s, key);
   if (value) {
     e->value = value;
     if (NeedsQuotes(value)) e->quoted = 1;
@@ -366,10 +460,30 @@ bool CINIFile::WriteString(const wchar_t* section, const wchar_t* key, const wch
 }
 
 INI_SECTION* CINIFile::AddSection(const INI_SECTION* section) {
-  return section ? &m_lstSections.AddTail(*section) : &m_lstSections.AddTail(INI_SECTION());
+  INI_SECTION* s =
+      section ? &m_lstSections.AddTail(*section) : &m_lstSections.AddTail(INI_SECTION());
+  m_sectionIndex.Appended(m_lstSections.prev, m_lstSections.count, SectionName);
+  return s;
 }
 
 INI_ENTRY* CINIFile::AddKey(INI_SECTION* section, const INI_ENTRY* entry) {
   if (!section) return nullptr;
-  return entry ? &section->entries.AddTail(*entry) : &section->entries.AddTail(INI_ENTRY());
+  TList<INI_ENTRY>& entries = section->entries;
+  INI_ENTRY* e = entry ? &entries.AddTail(*entry) : &entries.AddTail(INI_ENTRY());
+  section->keyIndex.Appended(entries.prev, entries.count, EntryKey);
+  return e;
+}
+
+INI_SECTION* CINIFile::AppendSection(const wchar_t* name) {
+  INI_SECTION record;
+  record.name = name;
+  return AddSection(&record);
+}
+
+INI_ENTRY* CINIFile::AppendEntry(INI_SECTION* section, const wchar_t* key) {
+  TList<INI_ENTRY>& entries = section->entries;
+  INI_ENTRY& e = entries.AddTail(INI_ENTRY());
+  e.key = key;
+  section->keyIndex.Appended(entries.prev, entries.count, EntryKey);
+  return &e;
 }

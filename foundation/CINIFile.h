@@ -3,12 +3,53 @@
 // the ANSI code page with CR LF line ends. Sections and keys compare without regard to ASCII
 // case; a look-up takes the first match.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CTXTFile.h"
 #include "TList.h"
 #include "TString.h"
 #include "jxcore_export.h"
+
+// Finds the first element of a name (ASCII case folded) in a list of sections or entries in
+// constant time. It is built at the first look-up, and the additions CINIFile makes keep it
+// current. A list whose element count changed in another way (appended to or emptied on the
+// list itself) is indexed again at its next look-up; a name changed in place, or a list
+// emptied and refilled to the same count outside CINIFile, is not seen.
+class JXCORE_EXPORT CINIIndex {
+ public:
+  using NameOf = const CIStrW& (*)(TListNode* node);
+
+  CINIIndex() = default;
+  // An index describes its own list: a copy starts empty and is built at its first look-up.
+  CINIIndex(const CINIIndex&) {}
+  CINIIndex& operator=(const CINIIndex&) {
+    Reset();
+    return *this;
+  }
+
+  // The first node of the list (head: its sentinel) whose name equals name, or null;
+  // position receives its index in the list.
+  TListNode* Find(TListNode* head, int32_t count, NameOf nameOf, const wchar_t* name,
+                  int32_t* position = nullptr);
+  // The node just appended as the last of count elements.
+  void Appended(TListNode* node, int32_t count, NameOf nameOf);
+  void Reset();
+
+ private:
+  struct Slot {
+    uint32_t hash;
+    int32_t position;
+    TListNode* node;  // null: a free slot
+  };
+  void Rebuild(TListNode* head, int32_t count, NameOf nameOf);
+  void Insert(TListNode* node, int32_t position, NameOf nameOf);
+
+  std::vector<Slot> m_slots;  // open addressing, a power of two, at most half full
+  int32_t m_used = 0;
+  int32_t m_count = -1;  // elements of the list indexed; -1: not built
+};
 
 struct JXCORE_EXPORT INI_ENTRY {
   CIStrW key;
@@ -19,6 +60,7 @@ struct JXCORE_EXPORT INI_ENTRY {
 struct JXCORE_EXPORT INI_SECTION {
   CIStrW name;  // empty: the unnamed section before the first header
   TList<INI_ENTRY> entries;
+  CINIIndex keyIndex;  // the first entry of each key
 };
 
 class JXCORE_EXPORT CINIFile : public CTXTFile {
@@ -61,7 +103,8 @@ class JXCORE_EXPORT CINIFile : public CTXTFile {
   // that starts with "[", blanks at either end of a name, and a value holding a double quote
   // followed by blanks and a ";" (it would end the quoted value).
   bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
-  // Appends a copy of the record (or an empty unnamed one).
+  // Appends a copy of the record (or an empty unnamed one). Look-ups know a record by the name
+  // it had when it was added.
   INI_SECTION* AddSection(const INI_SECTION* section);
   INI_ENTRY* AddKey(INI_SECTION* section, const INI_ENTRY* entry);
 
@@ -74,4 +117,16 @@ class JXCORE_EXPORT CINIFile : public CTXTFile {
 
  protected:
   void BuildBytes(std::string& out);
+
+ private:
+  INI_SECTION* AppendSection(const wchar_t* name);
+  static INI_ENTRY* AppendEntry(INI_SECTION* section, const wchar_t* key);
+  // Sets out to the ANSI bytes [b, e) as wide text held in m_parsedText.
+  void AssignParsed(TString<wchar_t, 8>& out, const char* b, const char* e);
+
+  CINIIndex m_sectionIndex;  // the first section of each name
+  // The text of parsed keys and values, which their strings borrow (capacity 0: never freed or
+  // written through them; a change gives the string its own buffer). Freed by Clear.
+  std::vector<std::unique_ptr<wchar_t[]>> m_parsedText;
+  size_t m_parsedRoom = 0;  // characters left in the last block
 };

@@ -44,10 +44,13 @@ inline auto FoldUnit(T c, bool fold) {
 template <bool Fold, typename T>
 inline int CompareImpl(const T* a, const T* b) {
   for (;; ++a, ++b) {
+    if (*a == *b) {  // the usual case, which needs no folding
+      if (*a == 0) return 0;
+      continue;
+    }
     const auto ca = FoldUnit(*a, Fold);
     const auto cb = FoldUnit(*b, Fold);
     if (ca != cb) return ca < cb ? -1 : 1;
-    if (*a == 0) return 0;
   }
 }
 

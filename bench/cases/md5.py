@@ -1,12 +1,23 @@
-"""MD5 of a 256 MiB file in the page cache: the library's digest against md5sum."""
+"""MD5: a 256 MiB file in the page cache against md5sum and openssl; memory against openssl speed."""
 import os
+import sys
 
 from run import Case, Side, output_stdout
+
+# Runs "openssl speed" on 16 KiB blocks and prints its throughput as seconds per GiB.
+OPENSSL_SPEED = r"""
+import re, subprocess, sys
+out = subprocess.run(["openssl", "speed", "-bytes", "16384", "-seconds", sys.argv[1], "md5"],
+                     check=True, capture_output=True, text=True).stdout
+kbps = float(re.search(r"^md5\s+([0-9.]+)k", out, re.M).group(1))
+print("JXBENCH seconds_per_gib=%.9g" % ((1 << 30) / (kbps * 1000)))
+"""
 
 
 def cases(ctx):
     prog = ctx.bin("jxbench_MD5")
     md5sum = ctx.need("md5sum")
+    openssl = ctx.need("openssl")
     data = os.path.join(ctx.cache("md5"), "data-256m.bin")
     if not os.path.exists(data) or os.path.getsize(data) != 256 << 20:
         with open(data, "wb") as f:
@@ -21,4 +32,16 @@ def cases(ctx):
              peer=Side([md5sum, data], output=digest),
              peer_name="md5sum",
              measures=["wall", "cpu"]),
+        Case("MD5, 256 MiB file (openssl)",
+             ours=Side([prog, "file", data], output=digest),
+             peer=Side([openssl, "dgst", "-md5", "-r", data], output=digest),
+             peer_name="openssl dgst -md5",
+             measures=["wall", "cpu"]),
+        Case("MD5 in memory, 16 KiB blocks",
+             ours=Side([prog, "mem", "2"]),
+             peer=Side([sys.executable, "-c", OPENSSL_SPEED, "2"]),
+             peer_name="openssl speed md5",
+             measures=["figure:seconds_per_gib"], goal=1.12,
+             note="in memory: no output to compare (openssl speed digests its own buffer); "
+                  "goal: at least 0.9 of openssl's throughput"),
     ]

@@ -15,5 +15,7 @@ def cases(ctx):
              # median of 20 more, what every resize and scroll step costs.
              measures=["figure:seconds", "figure:warm", "rss"],
              goal=1.0,
-             note="both lay out 9 columns by 1112 rows; the list view has uniform item sizes"),
+             note="both lay out 9 columns by 1112 rows; the list view has uniform item sizes; "
+                  "both keep each tile's icon decoded (about 43 KiB a tile), hence the equal "
+                  "peak memory"),
     ]

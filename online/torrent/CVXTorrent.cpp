@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -32,7 +31,8 @@
 #include "ConsoleText.h"
 #include "QFileLayer.h"
 #include "SessionStatsView.h"
-#include "TorrentListView.h"
+#include "private/EngineSettings.h"
+#include "private/TorrentListView.h"
 
 namespace {
 
@@ -112,7 +112,6 @@ class CVXTorrentRun {
     return PathAppend(PathAppend(m_Folder, ".resume"), HexDigest(hash) + ".resume");
   }
   lt::session_params LoadSessionParams();
-  void ApplySettings(lt::settings_pack& s) const;
   void LoadResume(lt::add_torrent_params& params, const lt::info_hash_t& hashes);
   void ApplyAddSettings(lt::add_torrent_params& params) const;
   bool AddMagnet();
@@ -150,33 +149,6 @@ lt::session_params CVXTorrentRun::LoadSessionParams() {
     }
   }
   return lt::session_params();
-}
-
-void CVXTorrentRun::ApplySettings(lt::settings_pack& s) const {
-  using sp = lt::settings_pack;
-  // Set after the saved state is read, so that it holds on every run, not only the first.
-  s.set_bool(sp::dht_privacy_lookups, true);
-  s.set_int(sp::choking_algorithm, sp::rate_based_choker);
-  s.set_str(sp::user_agent, "LibTorrent/1.2.0.0");
-  const lt::alert_category_t mask =
-      lt::alert_category::error | lt::alert_category::peer | lt::alert_category::port_mapping |
-      lt::alert_category::storage | lt::alert_category::tracker | lt::alert_category::connect |
-      lt::alert_category::status | lt::alert_category::ip_block |
-      lt::alert_category::performance_warning | lt::alert_category::dht |
-      lt::alert_category::incoming_request | lt::alert_category::dht_operation |
-      lt::alert_category::port_mapping_log | lt::alert_category::file_progress;
-  s.set_int(sp::alert_mask, static_cast<int>(static_cast<std::uint32_t>(mask)));
-  // Room for the resume answers of the stop sequence besides the status traffic.
-  s.set_int(sp::alert_queue_size, 100000);
-  // A background downloader does not open ports on the user's router.
-  s.set_bool(sp::enable_upnp, false);
-  s.set_bool(sp::enable_natpmp, false);
-  if (m_Engine.m_LoopbackOnly) {
-    s.set_bool(sp::enable_dht, false);
-    s.set_bool(sp::enable_lsd, false);
-    s.set_str(sp::listen_interfaces, "127.0.0.1:0");
-    s.set_str(sp::dht_bootstrap_nodes, "");
-  }
 }
 
 void CVXTorrentRun::LoadResume(lt::add_torrent_params& params, const lt::info_hash_t& hashes) {
@@ -370,7 +342,7 @@ void CVXTorrentRun::StopSequence() {
 
 bool CVXTorrentRun::Execute() {
   lt::session_params params = LoadSessionParams();
-  ApplySettings(params.settings);
+  jxtorrent::ApplyEngineSettings(params.settings, jxtorrent::GetTestSettings());
 
   std::error_code ec;
   // The save folder itself may be new; without it the resume folder could not be made.
@@ -420,11 +392,7 @@ CVXTorrent::CVXTorrent(std::atomic<bool>* pStop)
       m_Quit(false),
       m_pStop(pStop ? pStop : &m_Stop),
       m_Stop(false),
-      m_OutstandingResume(0),
-      m_LoopbackOnly(false) {
-  const char* loopback = std::getenv("JXCORE_TORRENT_LOOPBACK");
-  m_LoopbackOnly = loopback && std::strcmp(loopback, "1") == 0;
-}
+      m_OutstandingResume(0) {}
 
 CVXTorrent::~CVXTorrent() = default;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Downloads one torrent (a .torrent file or a magnet link) into a folder, keeping resume
 // data and the session state there. DownloadTorrent blocks; hosts call it on a worker thread
-// and stop it by raising the stop flag from any thread.
+// and stop it by raising the stop flag from any thread. (Tests keep runs on this machine with
+// jxtorrent::SetTestSettings, in the library's private/TorrentTestSettings.h.)
 #include <atomic>
 #include <cstdint>
 
@@ -42,9 +43,6 @@ class JXCORE_EXPORT CVXTorrent {
   std::atomic<bool>* m_pStop;
   std::atomic<bool> m_Stop;
   std::int32_t m_OutstandingResume;
-  // Keeps the session on loopback: no DHT, local discovery or port mapping, listening on
-  // 127.0.0.1 only. Starts true when the environment variable JXCORE_TORRENT_LOOPBACK is 1.
-  bool m_LoopbackOnly;
 
  private:
   friend class CVXTorrentRun;

@@ -278,4 +278,29 @@ TEST_F(LangLibTest, CopiesAreIndependent) {
   EXPECT_STREQ(assigned.Translate(L"SAVE", false), L"Speichern");
 }
 
+// A file of many pairs: every source answers in any letter case, a repeated source keeps its
+// first translation, a text with no entry has none, and a copy answers the same.
+TEST_F(LangLibTest, LargeTablesAnswerForEveryPair) {
+  QString text;
+  const int kPairs = 6000;
+  for (int i = 0; i < kPairs; ++i)
+    text += QStringLiteral("Text %1 of the Library\r\nText %1 der Bibliothek\r\n").arg(i);
+  for (int i = 0; i < kPairs; i += 7)
+    text += QStringLiteral("TEXT %1 OF THE LIBRARY\r\nlater %1\r\n").arg(i);
+  ASSERT_TRUE(WriteUtf16(Path("Big.txt"), text));
+  CLangLib lib;
+  ASSERT_TRUE(lib.LoadLangFile(W(Path("Big.txt")).c_str()));
+  EXPECT_EQ(lib.GetTranslationCount(), kPairs);
+  const CLangLib copy(lib);
+  for (const CLangLib* l : {static_cast<const CLangLib*>(&lib), &copy}) {
+    for (int i = 0; i < kPairs; ++i) {
+      const std::wstring source = W(QStringLiteral("text %1 OF the library").arg(i));
+      ASSERT_STREQ(l->Translate(source.c_str(), false),
+                   W(QStringLiteral("Text %1 der Bibliothek").arg(i)).c_str());
+    }
+    EXPECT_EQ(l->Translate(L"Text 6000 of the Library", false), nullptr);
+    EXPECT_EQ(l->Translate(L"Text 1 of the Librar", false), nullptr);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "CINIFile.h"
@@ -373,6 +374,106 @@ TEST(CINIFile, ValueAfterSeveralEqualsSignsIsStableOnSave) {
   EXPECT_EQ(Get(again, L"E", L"k"), L"=v");
   ASSERT_TRUE(again.Save(nullptr));
   EXPECT_EQ(ReadBytes(path), once);
+}
+
+// Look-ups after every kind of change: the first section and the first key of a name answer,
+// in any letter case, and whatever changed since the last look-up is seen.
+TEST(CINIFile, LookupsFollowWritesDeletesDuplicatesAndReopens) {
+  const QString path = TempFile("lookups.ini");
+  WriteBytes(path, "[A]\r\nk=file\r\n");
+  CINIFile ini;
+  auto entry = [](const wchar_t* key, const wchar_t* value) {
+    INI_ENTRY e;
+    e.key = key;
+    e.value = value;
+    return e;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* expect;  // "<none>": not found
+  } steps[] = {
+      {"duplicate keys", [&] { Load(ini, "[A]\nk=1\nK=2\n[b]\nx=3\n"); }, L"a", L"K", L"1"},
+      {"new key", [&] { ini.WriteString(L"a", L"New", L"v"); }, L"A", L"NEW", L"v"},
+      {"write to a duplicate key", [&] { ini.WriteString(L"A", L"K", L"5"); }, L"A", L"k", L"5"},
+      {"duplicate section",
+       [&] {
+         INI_SECTION* copy = ini.AddSection(ini.FindSection(L"A"));
+         CINIFile::FindKey(copy, L"k")->value = L"copy";
+         const INI_ENTRY only = entry(L"only", L"in copy");
+         ini.AddKey(copy, &only);
+       },
+       L"A", L"k", L"5"},
+      {"the copy's own key is not the first section's", [] {}, L"A", L"only", L"<none>"},
+      {"buffer merges into a section", [&] { Load(ini, "[B]\nx=9\ny=10\n"); }, L"b", L"x", L"3"},
+      {"its new key", [] {}, L"B", L"Y", L"10"},
+      {"appended to the list itself",
+       [&] { ini.FindSection(L"b")->entries.AddTail(entry(L"z", L"11")); }, L"B", L"z", L"11"},
+      {"entries removed on the list itself", [&] { ini.FindSection(L"b")->entries.RemoveAll(); },
+       L"b", L"x", L"<none>"},
+      {"written again", [&] { ini.WriteString(L"b", L"x", L"12"); }, L"B", L"X", L"12"},
+      {"new unnamed section", [&] { ini.WriteString(nullptr, L"top", L"t"); }, L"", L"TOP", L"t"},
+      {"cleared", [&] { ini.Clear(); }, L"A", L"k", L"<none>"},
+      {"written after clearing", [&] { ini.WriteString(L"A", L"k", L"13"); }, L"a", L"k", L"13"},
+      {"reopened", [&] { ASSERT_TRUE(ini.Open(W(path).c_str())); }, L"a", L"K", L"file"},
+      {"a key of before the reopen", [] {}, L"A", L"new", L"<none>"},
+      {"sections removed on the list itself",
+       [&] {
+         ini.m_lstSections.RemoveAll();
+         Load(ini, "[C]\nc=1\n");
+       },
+       L"c", L"C", L"1"},
+      {"and the old ones are gone", [] {}, L"A", L"k", L"<none>"},
+  };
+  for (Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Get(ini, step.section, step.key), step.expect) << step.what;
+  }
+}
+
+// The index answers as a scan of the lists in order would, with many names of mixed case.
+TEST(CINIFile, IndexedLookupsMatchAScanOfTheLists) {
+  QByteArray text;
+  for (int s = 0; s < 3000; ++s) {
+    text += "[Sec" + QByteArray::number(s % 2000) + (s % 2 ? "" : "x") + "]\n";
+    for (int k = 0; k < 7; ++k)
+      text += (k % 2 ? "KEY" : "key") + QByteArray::number((s * 7 + k) % 50) + "=" +
+              QByteArray::number(s * 7 + k) + "\n";
+  }
+  CINIFile ini;
+  Load(ini, text.constData());
+  ini.WriteString(L"SEC5X", L"Extra", L"e");
+  auto scanSection = [&](const std::wstring& name) -> INI_SECTION* {
+    for (INI_SECTION& s : ini.m_lstSections)
+      if (s.name.Compare(name.c_str()) == 0) return &s;
+    return nullptr;
+  };
+  auto scanKey = [](INI_SECTION* s, const std::wstring& key) -> INI_ENTRY* {
+    for (INI_ENTRY& e : s->entries)
+      if (e.key.Compare(key.c_str()) == 0) return &e;
+    return nullptr;
+  };
+  int found = 0;
+  for (int s = 0; s < 2100; ++s) {
+    for (const wchar_t* suffix : {L"", L"X", L"x"}) {
+      const std::wstring name = L"sEC" + std::to_wstring(s) + suffix;
+      INI_SECTION* expected = scanSection(name);
+      INI_SECTION* got = ini.FindSection(name.c_str());
+      ASSERT_EQ(got, expected) << QString::fromStdWString(name).toStdString();
+      if (!got) continue;
+      ++found;
+      // The cursor of the section list points at the section found.
+      EXPECT_EQ(ini.m_lstSections.GetDataAt(ini.m_lstSections.cursorIndex), got);
+      for (int k = 0; k < 52; ++k) {
+        const std::wstring key = L"Key" + std::to_wstring(k);
+        ASSERT_EQ(CINIFile::FindKey(got, key.c_str()), scanKey(got, key));
+      }
+    }
+  }
+  EXPECT_GT(found, 2000);  // every section of the text, some under two spellings
+  EXPECT_EQ(Get(ini, L"sec5x", L"EXTRA"), L"e");
 }
 
 }  // namespace

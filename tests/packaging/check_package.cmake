@@ -24,7 +24,8 @@ endfunction()
 
 jxpkg_run("install" ${JXPKG_CMAKE} --install ${JXPKG_BUILD_DIR} --prefix ${prefix})
 
-# No header below a private/ folder may be installed, and no installed header may name one.
+# No header below a private/ folder may be installed, and no installed header may name one or
+# depend on what the machine has installed.
 file(GLOB_RECURSE installed RELATIVE ${prefix}/include ${prefix}/include/*)
 foreach(h IN LISTS installed)
   if(h MATCHES "(^|/)private/")
@@ -34,13 +35,19 @@ foreach(h IN LISTS installed)
   if(private_includes)
     message(FATAL_ERROR "installed header ${h} includes a private header: ${private_includes}")
   endif()
+  # The interface is the same on every machine: no header of a library the installed
+  # package does not demand (libtorrent is linked privately), no test for what a machine has.
+  file(STRINGS ${prefix}/include/${h} machine_dependent REGEX "libtorrent/|__has_include")
+  if(machine_dependent)
+    message(FATAL_ERROR "installed header ${h} depends on what the machine has: ${machine_dependent}")
+  endif()
 endforeach()
 if(NOT EXISTS ${prefix}/include/JXCore/JXCore.h OR NOT EXISTS ${prefix}/include/JXCore/jxcore_export.h)
   message(FATAL_ERROR "JXCore.h or jxcore_export.h is not installed")
 endif()
 
-# A host sees the same interface on every machine: the installed headers are the kept list, none
-# of them asks what the machine has (__has_include), and the library exports no platform-layer
+# A host sees the same interface on every machine: the installed headers are the kept list (none
+# of them asks what the machine has, see above), and the library exports no platform-layer
 # symbol (the platform types the interface carries are plain types).
 file(STRINGS ${JXPKG_HEADER_LIST} expected_headers REGEX "^[^#]")
 list(SORT installed)
@@ -49,12 +56,6 @@ if(NOT installed STREQUAL expected_headers)
   string(REPLACE ";" "\n  " got "${installed}")
   message(FATAL_ERROR "installed headers differ from ${JXPKG_HEADER_LIST}; installed:\n  ${got}")
 endif()
-foreach(h IN LISTS installed)
-  file(STRINGS ${prefix}/include/${h} probes REGEX "__has_include")
-  if(probes)
-    message(FATAL_ERROR "installed header ${h} depends on what the machine has: ${probes}")
-  endif()
-endforeach()
 file(GLOB library ${prefix}/lib*/libJXCore.so)
 execute_process(COMMAND ${JXPKG_NM} -D -C --defined-only ${library}
   RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)

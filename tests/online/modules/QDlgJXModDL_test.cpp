@@ -119,7 +119,10 @@ class Watchdog {
 
 class ModuleDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.11.0"); }
+  static void SetUpTestSuite() {
+    gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.11.0");
+    torrentfixture::KeepEnginesOnLoopback();  // the dialog's engine runs against loopback peers
+  }
   void SetUp() override {
     JX_REQUIRE_HTTP_SERVERS();
     ClearModuleFolder();

@@ -14,8 +14,7 @@ foreach(_t online_modules_ModuleList online_modules_QDlgJXModDL)
   if(TEST ${_t})
     set_property(TEST ${_t} APPEND PROPERTY FIXTURES_REQUIRED online_http_servers)
     set_property(TEST ${_t} APPEND PROPERTY ENVIRONMENT
-      "JXTEST_HTTP_DIR=${CMAKE_CURRENT_BINARY_DIR}/online_http_servers"
-      "JXCORE_TORRENT_LOOPBACK=1")
+      "JXTEST_HTTP_DIR=${CMAKE_CURRENT_BINARY_DIR}/online_http_servers")
     set_property(TEST ${_t} PROPERTY TIMEOUT 400)
   endif()
 endforeach()

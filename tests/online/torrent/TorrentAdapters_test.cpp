@@ -178,7 +178,7 @@ struct Received {
 
 TEST_F(AdapterRunTest, FinishedRunEndsWithDownloadCompleted) {
   QTorrentDownloader q;
-  q.m_LoopbackOnly = true;
+  torrentfixture::KeepEnginesOnLoopback();
   Received got;
   QObject receiver;
   QObject::connect(
@@ -217,7 +217,7 @@ TEST_F(AdapterRunTest, NoSignalAfterStop) {
   FakeUpdateDialog dialog;
   std::atomic<bool> stop{false};
   CVXTorrentDownloader v(&dialog, &stop);
-  v.m_LoopbackOnly = true;
+  torrentfixture::KeepEnginesOnLoopback();
   std::atomic<int> afterStop{0};
   // Direct connection: counts on the engine's thread, at the moment of emission.
   QObject::connect(

@@ -12,7 +12,15 @@
 #include <random>
 #include <unistd.h>
 
+#include "private/TorrentTestSettings.h"
+
 namespace torrentfixture {
+
+void KeepEnginesOnLoopback() {
+  jxtorrent::TestSettings settings;
+  settings.loopbackOnly = true;
+  jxtorrent::SetTestSettings(settings);
+}
 
 int FreePort() {
   QTcpServer server;

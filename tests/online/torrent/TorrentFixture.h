@@ -15,6 +15,9 @@ namespace torrentfixture {
 // A free TCP port on 127.0.0.1 (bound and released).
 int FreePort();
 
+// Keeps every engine run of the process on this machine (the engine's test settings).
+void KeepEnginesOnLoopback();
+
 // Bencoding of a small value tree, enough to write torrents by hand.
 struct BValue {
   enum Kind { kInt, kStr, kList, kDict } kind = kStr;

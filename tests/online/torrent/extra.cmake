@@ -4,7 +4,7 @@ foreach(_t online_torrent_CVXTorrent_test online_torrent_TorrentAdapters_test on
     target_sources(${_t} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TorrentFixture.cpp)
   endif()
 endforeach()
-foreach(_t online_torrent_ConsoleViews_test)
+foreach(_t online_torrent_ConsoleViews_test online_torrent_EngineSettings_test)
   if(TARGET ${_t})
     target_link_libraries(${_t} PRIVATE LibtorrentRasterbar::torrent-rasterbar)
   endif()

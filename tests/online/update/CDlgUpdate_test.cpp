@@ -63,6 +63,7 @@ class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     JX_REQUIRE_HTTP_SERVERS();
+    torrentfixture::KeepEnginesOnLoopback();  // a setup offered as a torrent: loopback peers
     gMultiLanguage.m_EffectiveName = L"English";
     QDir(Downloads()).removeRecursively();  // every test starts without earlier downloads
     CDlgUpdate::SetSetupLauncher([this](const QString& path) {

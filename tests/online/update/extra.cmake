@@ -5,7 +5,7 @@ foreach(_t online_update_CJXQuery online_update_CDlgUpdate)
   if(TEST ${_t})
     set_property(TEST ${_t} APPEND PROPERTY FIXTURES_REQUIRED online_http_servers)
     set_property(TEST ${_t} APPEND PROPERTY ENVIRONMENT
-      "JXTEST_HTTP_DIR=${CMAKE_CURRENT_BINARY_DIR}/online_http_servers" "JXCORE_TORRENT_LOOPBACK=1")
+      "JXTEST_HTTP_DIR=${CMAKE_CURRENT_BINARY_DIR}/online_http_servers")
     set_property(TEST ${_t} PROPERTY TIMEOUT 300)
   endif()
 endforeach()

@@ -1,4 +1,4 @@
-#include "TorrentListView.h"
+#include "private/TorrentListView.h"
 
 #include <libtorrent/torrent_handle.hpp>
 #include <libtorrent/torrent_info.hpp>

@@ -1,14 +1,13 @@
 #pragma once
 // Console list of the torrents of a session: a tab line, a column header and one row per
-// torrent with its progress bar, pieces, rates and peers.
+// torrent with its progress bar, pieces, rates and peers. Internal to the engine: its
+// interface names libtorrent types, which no installed header may.
 #include <libtorrent/fwd.hpp>
 
 #include <memory>
 #include <vector>
 
-#include "jxcore_export.h"
-
-class JXCORE_EXPORT TorrentListView {
+class TorrentListView {
  public:
   TorrentListView();
   ~TorrentListView();
