@@ -547,22 +547,21 @@ void CZWPrintDialog::Relayout() {
 }
 
 void CZWPrintDialog::SetOrientation(bool portrait, bool checked) {
-  if (checked && m_bPortrait != portrait) {
-    m_bPortrait = portrait;
-    // The margins describe the picture as the crop dialog shows it; it turns with the photo.
-    for (ST_PRINT_CROP& c : m_CropList) {
-      const ST_PRINT_CROP old = c;
-      if (portrait) {
-        c.left = old.bottom;
-        c.top = old.left;
-        c.right = old.top;
-        c.bottom = old.right;
-      } else {
-        c.left = old.top;
-        c.top = old.right;
-        c.right = old.bottom;
-        c.bottom = old.left;
-      }
+  if (checked) m_bPortrait = portrait;
+  // The margins describe the picture as the crop dialog shows it; it turns with the photo.
+  // Every click turns them, also a click on the orientation already chosen.
+  for (ST_PRINT_CROP& c : m_CropList) {
+    const ST_PRINT_CROP old = c;
+    if (portrait) {
+      c.left = old.bottom;
+      c.top = old.left;
+      c.right = old.top;
+      c.bottom = old.right;
+    } else {
+      c.left = old.top;
+      c.top = old.right;
+      c.right = old.bottom;
+      c.bottom = old.left;
     }
   }
   const int number = m_nNumber;

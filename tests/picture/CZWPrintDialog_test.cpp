@@ -262,7 +262,7 @@ TEST_F(PrintDialogTest, RepaintsEveryHalfSecondOnlyAfterAChange) {
   EXPECT_EQ(spy.count(), 1);
 }
 
-TEST_F(PrintDialogTest, LandscapeTurnsTheCropMarginsOnce) {
+TEST_F(PrintDialogTest, EveryOrientationClickTurnsTheCropMargins) {
   Open({SolidPicture("red")});
   ST_PRINT_CROP* crop = dlg->m_CropList.GetDataAt(0);
   ASSERT_NE(crop, nullptr);
@@ -273,12 +273,13 @@ TEST_F(PrintDialogTest, LandscapeTurnsTheCropMarginsOnce) {
   QRadioButton* landscape = Child<QRadioButton>(dlg.get(), "m_RBLandscape");
   landscape->click();
   EXPECT_EQ(margins(), (std::vector<double>{0.2, 0.3, 0.4, 0.1}));
-  // A second click on the chosen orientation turns nothing; the photo stays landscape.
+  // "Photo Landscape" twice turns the margins twice (half a turn); the photo stays landscape.
   landscape->click();
-  EXPECT_EQ(margins(), (std::vector<double>{0.2, 0.3, 0.4, 0.1}));
+  EXPECT_EQ(margins(), (std::vector<double>{0.3, 0.4, 0.1, 0.2}));
   EXPECT_GT(dlg->m_dPhotoWidth, dlg->m_dPhotoHeight);
   Child<QRadioButton>(dlg.get(), "m_RBPortrait")->click();
-  EXPECT_EQ(margins(), (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
+  EXPECT_EQ(margins(), (std::vector<double>{0.2, 0.3, 0.4, 0.1}));
+  EXPECT_LT(dlg->m_dPhotoWidth, dlg->m_dPhotoHeight);
   EXPECT_TRUE(crop->cropped);
 }
 
