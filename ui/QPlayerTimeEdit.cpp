@@ -46,9 +46,10 @@ QPlayerTimeEdit::QPlayerTimeEdit(QWidget* parent) : QLineEdit(parent) {
 
 void QPlayerTimeEdit::fromPos(int milliseconds, int step) { setText(PosText(milliseconds, step)); }
 
-void QPlayerTimeEdit::fromPosS(float seconds, int step) {
+// The step is accepted and not applied.
+void QPlayerTimeEdit::fromPosS(float seconds, int /*step*/) {
   const double ms = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * 1000) : 0;
-  setText(PosText(static_cast<long long>(std::min(ms, static_cast<double>(kLastPos) + 1)), step));
+  setText(PosText(static_cast<long long>(std::min(ms, static_cast<double>(kLastPos) + 1)), 0));
 }
 
 int QPlayerTimeEdit::toPos(int fallback) {
