@@ -24,3 +24,8 @@ if(TEST ui_VarPropHelpers)
   set_property(TEST ui_VarPropHelpers APPEND PROPERTY ENVIRONMENT "LOCPATH=${_jx_ui_locpath}")
   set_property(TEST ui_VarPropHelpers APPEND PROPERTY FIXTURES_REQUIRED ui_locale)
 endif()
+
+# The screen scale is checked on a screen that scales by two.
+if(TEST ui_ScreenScale)
+  set_property(TEST ui_ScreenScale APPEND PROPERTY ENVIRONMENT "QT_SCALE_FACTOR=2")
+endif()
