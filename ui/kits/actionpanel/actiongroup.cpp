@@ -79,8 +79,7 @@ void ActionGroup::init(bool header) {
 
   m_foldTimer = new QTimer(this);
   m_foldTimer->setSingleShot(true);
-  connect(m_foldTimer, &QTimer::timeout, this,
-          [this] { m_foldDirection < 0 ? processHide() : processShow(); });
+  connect(m_foldTimer, &QTimer::timeout, this, &ActionGroup::animationStep);
   connect(myHeader, &TaskHeader::activated, this, &ActionGroup::showHide);
 
   myHeader->setScheme(myScheme);
@@ -99,35 +98,27 @@ ActionLabel* ActionGroup::addAction(QAction* action, bool addToLayout, bool addS
 
 ActionLabel* ActionGroup::addActionLabel(ActionLabel* label, bool addToLayout, bool addStretch) {
   if (!label) return nullptr;
-  if (addToLayout) {
-    if (addStretch) {
-      auto* row = new QHBoxLayout;
-      row->setContentsMargins(0, 0, 0, 0);
-      row->addWidget(label);
-      row->addStretch();
-      groupLayout()->addLayout(row);
-    } else {
-      groupLayout()->addWidget(label);
-    }
-  }
+  if (addToLayout) place(label, addStretch);
   return label;
 }
 
 bool ActionGroup::addWidget(QWidget* widget, bool addToLayout, bool addStretch) {
   if (!widget) return false;
   m_fullHeight += LaidOutHeight(widget);
-  if (addToLayout) {
-    if (addStretch) {
-      auto* row = new QHBoxLayout;
-      row->setContentsMargins(0, 0, 0, 0);
-      row->addWidget(widget);
-      row->addStretch();
-      groupLayout()->addLayout(row);
-    } else {
-      groupLayout()->addWidget(widget);
-    }
-  }
+  if (addToLayout) place(widget, addStretch);
   return true;
+}
+
+void ActionGroup::place(QWidget* widget, bool addStretch) {
+  if (!addStretch) {
+    groupLayout()->addWidget(widget);
+    return;
+  }
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(widget);
+  row->addStretch();
+  groupLayout()->addLayout(row);
 }
 
 QBoxLayout* ActionGroup::groupLayout() { return static_cast<QBoxLayout*>(myGroup->layout()); }
@@ -177,18 +168,11 @@ void ActionGroup::showHide() {
 
 void ActionGroup::OnlyShowHeader() {
   m_bExpanded = false;
-  m_foldTimer->stop();  // a fold or unfold under way ends here
-  m_foldStep = 0;
-  m_foldDirection = 1;
+  m_foldDirection = 1;  // a fold or unfold under way ends in endFold
   m_tempHeight = 0;
   const int steps = myScheme->groupFoldSteps;
   m_foldDelta = steps > 0 ? (m_fullHeight - headerHeight()) / steps : 0;
-  myGroup->hide();
-  myDummy->setFixedHeight(0);
-  myDummy->hide();
-  myHeader->setFold(true);
-  setFixedHeight(headerHeight());
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  endFold();
 }
 
 // Folding (direction -1) or unfolding (1) runs the scheme's steps, one per delay; the

@@ -87,6 +87,7 @@ class JXCORE_EXPORT ActionGroup : public QWidget {
   ActionPanelScheme* myScheme;
 
  private:
+  void place(QWidget* widget, bool addStretch);  // into the group layout, in a row with a stretch
   void startAnimation(int direction);
   void animationStep();
   void endFold();
