@@ -36,8 +36,6 @@ QString NewConnectionName() {
   return n == 1 ? QStringLiteral("GEOPlace") : QStringLiteral("GEOPlace_%1").arg(n);
 }
 
-QString Q(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
-
 // Positions go through single precision before they are printed, six decimals, C locale.
 QString Coordinate(double degrees) {
   return QString::number(static_cast<double>(static_cast<float>(degrees)), 'f', 6);
@@ -108,7 +106,8 @@ bool CGeoPlace::Init() {
   Release();  // a second Init starts over
   const wchar_t* language = gMultiLanguage.GetLanguageName(false);
   const QString file =
-      Q(GetGFFolder(GF_FOLDER_USERDATA, false, true, true).c_str()) + QLatin1String("GeoPlace.db");
+      jxstr::ToQString(GetGFFolder(GF_FOLDER_USERDATA, false, true, true).c_str()) +
+      QLatin1String("GeoPlace.db");
   auto store = std::make_unique<jxgeo::GeoPlaceStore>(m_strConnectionName);
   if (!store->Open(file, GetSetting(JX_GEO_DB_USER), GetSetting(JX_GEO_DB_PASSWORD))) {
     // Uninitialised, but the service and the request language are those of the language.
@@ -350,5 +349,5 @@ QString CGeoPlace::GetSetting(const wchar_t* name) {
   if (!name || !*name) return QString();
   TString<wchar_t, 8> value;
   theCfg.GetString(value, JX_GEO_SECTION, name, L"");
-  return Q(value.c_str());
+  return jxstr::ToQString(value.c_str());
 }

@@ -30,7 +30,6 @@ namespace {
 constexpr int kLogBufferSize = 307200;
 
 QString Tr(const char* english) { return gMultiLanguage.TranslateQ(QString::fromUtf8(english)); }
-QString Q(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
 std::wstring W(const QString& text) { return text.toStdWString(); }
 
 // A question whose default answer is No; true only for Yes.
@@ -92,9 +91,9 @@ CDlgUpdate::CDlgUpdate(CJXQuery* query, QWidget* parent)
   for (QIconPushButton* button : {ui->pbtHomepage, ui->pbtDownload, ui->pbtCancel})
     KeepTextVisible(button);
 
-  const QString appName =
-      Q(gMultiLanguage.TranslateString(config && config->szAppName ? config->szAppName : L""));
-  const QString latest = query ? Q(query->m_szLatestVersion) : QString();
+  const QString appName = jxstr::ToQString(
+      gMultiLanguage.TranslateString(config && config->szAppName ? config->szAppName : L""));
+  const QString latest = query ? jxstr::ToQString(query->m_szLatestVersion) : QString();
   if (query && config &&
       !query->CompareVersion(config->szCurVersion ? config->szCurVersion : L"",
                              query->m_szLatestVersion)) {
@@ -103,12 +102,13 @@ CDlgUpdate::CDlgUpdate(CJXQuery* query, QWidget* parent)
     ShowMsgOK(text, Tr("Check new version"));
     ui->labelReport->setText(text);
   }
-  QString info = query ? Q(query->m_szLatestInfo) : QString();
+  QString info = query ? jxstr::ToQString(query->m_szLatestInfo) : QString();
   info.replace(QLatin1Char('|'), QLatin1String("\r\n"));
   ui->textDescr->setPlainText(info);
   ui->cmdLinkBTHomepage->setText(QStringLiteral("%1 %2").arg(appName, latest));
   ui->cmdLinkBTHomepage->adjustSize();
-  ui->pbtHomepage->setEnabled(config && jxupdate::IsWebAddress(Q(config->szDownloadPage)));
+  ui->pbtHomepage->setEnabled(config &&
+                              jxupdate::IsWebAddress(jxstr::ToQString(config->szDownloadPage)));
 
   m_bCheckStartup = query && query->m_Cfg.GetInt(nullptr, L"iCheckNewVersion", 1) > 0;
   {
@@ -124,7 +124,7 @@ CDlgUpdate::CDlgUpdate(CJXQuery* query, QWidget* parent)
           &CDlgUpdate::on_UpdateLogDownloadFinish, Qt::QueuedConnection);
 
   // The log's address comes from the version file: only a web address is fetched.
-  const QString log = query ? Q(query->m_strUpdateLog.c_str()) : QString();
+  const QString log = query ? jxstr::ToQString(query->m_strUpdateLog.c_str()) : QString();
   if (!log.isEmpty() && jxupdate::IsWebAddress(log))
     m_LogThread = std::thread([this, log] { RunLogFetch(log); });
 }
@@ -138,12 +138,12 @@ bool CDlgUpdate::LaunchSetup(const QString& path) {
 }
 
 QString CDlgUpdate::DownloadFolder() {
-  QString folder = Q(GetKnownFolder(FOLDERID_Downloads).c_str());
+  QString folder = jxstr::ToQString(GetKnownFolder(FOLDERID_Downloads).c_str());
   if (!folder.isEmpty() && !CreateFolderPath(W(folder).c_str())) folder.clear();
   if (folder.isEmpty()) {
     TString<wchar_t, 8> temp;
     GetTempPathStr(temp);
-    folder = Q(temp.c_str());
+    folder = jxstr::ToQString(temp.c_str());
   }
   while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith('\\')))
     folder.chop(1);
@@ -151,13 +151,14 @@ QString CDlgUpdate::DownloadFolder() {
 }
 
 void CDlgUpdate::on_cmdLinkBTHomepage_clicked() {
-  const QString page = m_pQuery && m_pQuery->m_pConfig ? Q(m_pQuery->m_pConfig->szHomePage) : "";
+  const QString page =
+      m_pQuery && m_pQuery->m_pConfig ? jxstr::ToQString(m_pQuery->m_pConfig->szHomePage) : "";
   if (jxupdate::IsWebAddress(page)) QDesktopServices::openUrl(QUrl(page));
 }
 
 void CDlgUpdate::on_pbtHomepage_clicked() {
   const QString page =
-      m_pQuery && m_pQuery->m_pConfig ? Q(m_pQuery->m_pConfig->szDownloadPage) : "";
+      m_pQuery && m_pQuery->m_pConfig ? jxstr::ToQString(m_pQuery->m_pConfig->szDownloadPage) : "";
   if (jxupdate::IsWebAddress(page)) QDesktopServices::openUrl(QUrl(page));
 }
 
@@ -172,7 +173,7 @@ void CDlgUpdate::on_pbtCancel_clicked() {
 
 void CDlgUpdate::on_pbtDownload_clicked() {
   if (!m_pQuery) return;
-  const QString address = Q(m_pQuery->m_szLatestEXE);
+  const QString address = jxstr::ToQString(m_pQuery->m_szLatestEXE);
   if (!jxupdate::IsMagnetLink(address)) {
     // Nothing from the version file but a web address reaches a downloader or the browser.
     if (!jxupdate::IsWebAddress(address)) {
@@ -198,7 +199,7 @@ void CDlgUpdate::StartDownload() {
   m_bStop = false;
   m_bDownloading = true;
   ui->pbtDownload->setEnabled(false);
-  const QString address = Q(m_pQuery->m_szLatestEXE);
+  const QString address = jxstr::ToQString(m_pQuery->m_szLatestEXE);
   const QString folder = DownloadFolder();
   m_DownloadThread = std::thread([this, address, folder] {
     RunDownload(address, folder);
@@ -240,7 +241,8 @@ void CDlgUpdate::RunDownload(const QString& address, const QString& folder) {
   bool fresh = true;  // the file was written by this download (not found already there)
   QString setup;
   if (m_bTorrentMode) {
-    const QString app = jxupdate::SafeFileName(Q(config ? config->szAppName : nullptr));
+    const QString app =
+        jxupdate::SafeFileName(jxstr::ToQString(config ? config->szAppName : nullptr));
     const QString saveFolder =
         folder + QLatin1Char('/') + app + jxupdate::Now().toString(QStringLiteral("yyyy_MM_dd"));
     emit SignalSetRange(0, 100);
@@ -256,7 +258,7 @@ void CDlgUpdate::RunDownload(const QString& address, const QString& folder) {
     }
     if (ok) {
       TString<wchar_t, 8> first(W(saveFolder + QStringLiteral("/*.exe")).c_str());
-      if (GetFolderFirstFile(first)) setup = Q(first.c_str());
+      if (GetFolderFirstFile(first)) setup = jxstr::ToQString(first.c_str());
     }
   } else {
     setup = folder + QLatin1Char('/') + safeName;
@@ -267,7 +269,7 @@ void CDlgUpdate::RunDownload(const QString& address, const QString& folder) {
   m_pQuery->m_bUpdateDownloading = false;
   if (!ok || stopped()) return fail();
 
-  const QString published = Q(m_pQuery->m_szLatestSHA256).trimmed();
+  const QString published = jxstr::ToQString(m_pQuery->m_szLatestSHA256).trimmed();
   if (!setup.isEmpty() && !published.isEmpty() &&
       FileSha256(setup).compare(published, Qt::CaseInsensitive) != 0) {
     // Never started: a setup that is not the one published is not kept either.
@@ -320,7 +322,8 @@ bool CDlgUpdate::OnSetupEvent(CHttpDownload* downloader, int event, int64_t valu
     FormatSizeText(value, self->m_szDoneSize, 32, false);
     self->m_strStatus.Format(L"%s / %s , %s", self->m_szDoneSize, self->m_szTotalSize,
                              downloader->GetRateText());
-    emit self->SignalSetProgress(static_cast<int>(value), Q(self->m_strStatus.c_str()));
+    emit self->SignalSetProgress(static_cast<int>(value),
+                                 jxstr::ToQString(self->m_strStatus.c_str()));
   }
   return true;
 }
@@ -332,7 +335,7 @@ bool CDlgUpdate::OnLogEvent(CHttpDownload* downloader, int, int64_t) {
 }
 
 void CDlgUpdate::on_UpdateLogDownloadFinish() {
-  ui->textDescr->setPlainText(Q(m_strUpdateLog.c_str()));
+  ui->textDescr->setPlainText(jxstr::ToQString(m_strUpdateLog.c_str()));
 }
 
 void CDlgUpdate::on_SetProgress(int value, QString text) {
