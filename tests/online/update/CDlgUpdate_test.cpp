@@ -34,9 +34,9 @@
 
 namespace {
 
+using jxtest::WaitUntil;
 using updatetest::HostConfig;
 using updatetest::ServerCase;
-using updatetest::WaitFor;
 
 // Stands in for the browser: the addresses the dialog opened.
 class Browser : public QObject {
@@ -104,7 +104,7 @@ class DialogTest : public ::testing::Test {
   }
   // The dialog deletes itself when it closes.
   bool WaitClosed(int timeoutMs = 60000) {
-    return WaitFor(
+    return WaitUntil(
         [this] {
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
           return m_Dialog.isNull();
@@ -282,7 +282,7 @@ TEST_F(DialogTest, ASetupThatDoesNotMatchItsDigestIsNeverOffered) {
     modal->close();
   });
   DownloadButton()->click();
-  ASSERT_TRUE(WaitFor([&] { return DownloadButton()->isEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return DownloadButton()->isEnabled(); }));
   updatetest::Settle();
   EXPECT_FALSE(asked);
   EXPECT_TRUE(m_Launched.isEmpty());
@@ -295,7 +295,7 @@ TEST_F(DialogTest, RetryAfterAFailure) {
   SetLatest("9.1.0", "http://127.0.0.9/update/JXSetup.exe", "");  // no server there
   Open();
   DownloadButton()->click();
-  ASSERT_TRUE(WaitFor([&] { return DownloadButton()->isEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return DownloadButton()->isEnabled(); }));
   EXPECT_EQ(Report(), QStringLiteral("Fail to download from Server!   "));
   EXPECT_TRUE(DownloadButtonReads("Retry"));
   EXPECT_FALSE(m_Query.m_bUpdateDownloading);
@@ -315,7 +315,7 @@ TEST_F(DialogTest, AddressesOtherThanWebAndMagnetAreRefused) {
     Open();
     DownloadButton()->click();
     ASSERT_TRUE(
-        WaitFor([&] { return DownloadButton()->isEnabled() && !m_Dialog->IsDownloading(); }));
+        WaitUntil([&] { return DownloadButton()->isEnabled() && !m_Dialog->IsDownloading(); }));
     updatetest::Settle(100);
     EXPECT_EQ(Report(), QStringLiteral("Fail to download from Server!   "));
     EXPECT_TRUE(DownloadButtonReads("Retry"));
@@ -367,7 +367,7 @@ TEST_F(DialogTest, CancelDuringADownloadAsksAndNoKeepsItRunning) {
   const QString partial = Downloads() + "/JXSetup.exe.tmp";
   Open();
   DownloadButton()->click();
-  ASSERT_TRUE(WaitFor([&] { return Child<QProgressBar>("progressBar")->value() > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return Child<QProgressBar>("progressBar")->value() > 0; }));
   EXPECT_TRUE(m_Query.m_bUpdateDownloading);
 
   QString question;
@@ -377,7 +377,7 @@ TEST_F(DialogTest, CancelDuringADownloadAsksAndNoKeepsItRunning) {
   ASSERT_FALSE(m_Dialog.isNull());
   EXPECT_TRUE(m_Dialog->IsDownloading());
   const int before = Child<QProgressBar>("progressBar")->value();
-  ASSERT_TRUE(WaitFor([&] { return Child<QProgressBar>("progressBar")->value() > before; }));
+  ASSERT_TRUE(WaitUntil([&] { return Child<QProgressBar>("progressBar")->value() > before; }));
 
   Answer(QMessageBox::Yes);
   Child<QIconPushButton>("pbtCancel")->click();
@@ -396,7 +396,7 @@ TEST_F(DialogTest, TheUpdateLogReplacesTheDescriptionAlsoDuringADownload) {
   Open();
   DownloadButton()->click();
   QTextBrowser* descr = Child<QTextBrowser>("textDescr");
-  ASSERT_TRUE(WaitFor([&] { return descr->toPlainText().startsWith("Release notes of 9.1.0"); }));
+  ASSERT_TRUE(WaitUntil([&] { return descr->toPlainText().startsWith("Release notes of 9.1.0"); }));
   EXPECT_EQ(descr->toPlainText(),
             QStringLiteral("Release notes of 9.1.0\nFaster start-up\nFixed printing\n"));
   EXPECT_TRUE(m_Dialog->IsDownloading());

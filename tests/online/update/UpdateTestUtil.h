@@ -12,11 +12,11 @@
 #include <QThread>
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "CJXQuery.h"
+#include "TestSupport.h"
 #include "tests/online/http/HttpTestServers.h"
 
 namespace updatetest {
@@ -102,18 +102,6 @@ class MessageWindow : public QWidget {
   }
 };
 
-// Runs the event loop until done() holds or timeoutMs passed; returns done().
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
 // Keeps the event loop going for ms, so relayed and posted events arrive.
 inline void Settle(int ms = 300) {
   QElapsedTimer clock;
@@ -126,7 +114,7 @@ inline void Settle(int ms = 300) {
 
 // Waits for the query's check to end, then lets its event through.
 inline bool WaitChecked(const CJXQuery& query) {
-  const bool ended = WaitFor([&] { return !query.IsChecking(); });
+  const bool ended = jxtest::WaitUntil([&] { return !query.IsChecking(); });
   Settle();
   return ended;
 }
