@@ -18,15 +18,6 @@ int HexValue(wchar_t c) {
   return -1;
 }
 
-wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
-
-bool FoldedEqual(const wchar_t* a, const wchar_t* b, size_t length) {
-  if (std::wmemcmp(a, b, length) == 0) return true;  // the usual case: the same spelling
-  for (size_t i = 0; i < length; ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 CLangLib::TranslationTable::TranslationTable(const TranslationTable& other) {
@@ -76,7 +67,7 @@ void CLangLib::TranslationTable::Add(const wchar_t* source, const wchar_t* trans
   size_t i = hash & mask;
   for (; m_Slots[i].source; i = (i + 1) & mask) {
     const Slot& s = m_Slots[i];
-    if (s.hash == hash && s.length == length && FoldedEqual(s.source, source, length)) return;
+    if (s.hash == hash && s.length == length && jxstr::Compare(s.source, source, true) == 0) return;
   }
   const wchar_t* storedSource = Store(source, length);
   m_Slots[i] = Slot{hash, storedSource, length, Store(translation, std::wcslen(translation))};
@@ -90,7 +81,7 @@ const wchar_t* CLangLib::TranslationTable::Find(const wchar_t* source) const {
   const size_t mask = m_Slots.size() - 1;
   for (size_t i = hash & mask; m_Slots[i].source; i = (i + 1) & mask) {
     const Slot& s = m_Slots[i];
-    if (s.hash == hash && s.length == length && FoldedEqual(s.source, source, length))
+    if (s.hash == hash && s.length == length && jxstr::Compare(s.source, source, true) == 0)
       return s.translation;
   }
   return nullptr;
