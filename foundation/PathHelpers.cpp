@@ -30,15 +30,6 @@ bool HasWildcard(const QString& s) {
   return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
 }
 
-// The folder part of "folder/name": the text before the last separator, with the separators
-// directly before it stepped over. Empty when there is no separator; "/" for a root entry.
-QString FolderPart(const QString& path) {
-  int i = path.lastIndexOf(QLatin1Char('/'));
-  if (i < 0) return QString();
-  while (i > 0 && path[i - 1] == QLatin1Char('/')) --i;
-  return i == 0 ? QStringLiteral("/") : path.left(i);
-}
-
 QString JoinPath(const QString& folder, const QString& name) {
   if (folder.isEmpty()) return name;
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -135,6 +126,13 @@ bool DeleteTree(const QString& folder, bool keepTop) {
 }
 
 }  // namespace
+
+QString FolderPart(const QString& path) {
+  int i = path.lastIndexOf(QLatin1Char('/'));
+  if (i < 0) return QString();
+  while (i > 0 && path[i - 1] == QLatin1Char('/')) --i;
+  return i == 0 ? QStringLiteral("/") : path.left(i);
+}
 
 uint32_t GetModulePath(wchar_t* buffer, bool keepSeparator) {
   if (!buffer) return 0;

@@ -101,3 +101,7 @@ wchar_t GetMaxFreeSpaceDrive();
 // elevated have no meaning here. Returns whether the start succeeded.
 bool ShellOpenAndWait(const wchar_t* file, const wchar_t* params, const wchar_t* workFolder,
                       bool wait, bool hidden, bool elevated);
+
+// The folder part of "folder/name": the text before the last separator, with the separators
+// directly before it stepped over. Empty when there is no separator; "/" for a root entry.
+QString FolderPart(const QString& path);
