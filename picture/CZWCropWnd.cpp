@@ -42,17 +42,14 @@ void CZWCropWnd::ResetCropRect() {
 void CZWCropWnd::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (m_rcCrop.width() != 0) return;
-  const QRect picture = FittedPicture();
-  const QRectF p = EdgeRect(picture);
-  m_rcPicture = p;
-  if (m_nPrevCropped) {
-    m_rcCrop.setCoords(p.left() + p.width() * m_dPrevLeft, p.top() + p.height() * m_dPrevTop,
-                       p.right() - p.width() * m_dPrevRight,
-                       p.bottom() - p.height() * m_dPrevBottom);
-  } else {
-    m_rcCrop = EdgeRect(CalcFitRect(
-        QSize(static_cast<int>(m_dAspectWidth), static_cast<int>(m_dAspectHeight)), picture, true));
+  if (!m_nPrevCropped) {
+    ResetCropRect();
+    return;
   }
+  const QRectF p = EdgeRect(FittedPicture());
+  m_rcPicture = p;
+  m_rcCrop.setCoords(p.left() + p.width() * m_dPrevLeft, p.top() + p.height() * m_dPrevTop,
+                     p.right() - p.width() * m_dPrevRight, p.bottom() - p.height() * m_dPrevBottom);
 }
 
 bool CZWCropWnd::CropMargins(double* left, double* top, double* right, double* bottom) const {
