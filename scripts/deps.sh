@@ -8,7 +8,7 @@ JXCORE_PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5sql5-sqlite qttools5-dev-tools
   libsqlite3-dev sqlite3 libquazip1-qt5-dev zlib1g-dev
   libtorrent-rasterbar-dev libboost-dev libssl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest
   libx11-dev xvfb xauth dbus
   libexiv2-dev exiv2 imagemagick qt5-image-formats-plugins poppler-utils
   python3 nginx-light iso-codes locales openssl
