@@ -1,7 +1,6 @@
 """Place names from 100,000 known places: a hit near the front of the walk, a hit at its end,
 a miss answered by the local geocoding server, and Init from the table; ours against python's
 sqlite3 doing the same on the same file."""
-import atexit
 import json
 import os
 import random
@@ -51,7 +50,7 @@ def start_server(ctx):
     folder = folder_of(ctx, "server")
     server = subprocess.Popen(["python3", os.path.join(ctx.root, "tests/online/geo/geoserver.py"), folder],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    atexit.register(server.kill)
+    ctx.on_exit(lambda: (server.terminate(), server.wait(5)))
     state = os.path.join(folder, "state.json")
     for _ in range(100):
         if os.path.exists(state):
@@ -60,7 +59,17 @@ def start_server(ctx):
     raise SkipCase("the geocoding server did not start")
 
 
+NAMES = [
+    "Geo: hit near the front of 100k places",
+    "Geo: hit at the end of 100k places",
+    "Geo: miss answered by the local server",
+    "Geo: Init from a 100k-row table",
+]
+
+
 def cases(ctx):
+    if not ctx.selected(*NAMES):
+        return []
     prog = ctx.bin("jxbench_geo")
     ctx.need("python3")
     source = os.path.join(ctx.cache("geo"), "GeoPlace-100k.db")
@@ -84,19 +93,19 @@ def cases(ctx):
 
     goal = "goal: a full walk (the miss and the hit at the end) under 5 ms, an absolute figure"
     return [
-        Case("Geo: hit near the front of 100k places",
+        Case(NAMES[0],
              ours=side("ours", "hit", FRONT[0], FRONT[1], 200),
              peer=side("peer", "hit", FRONT[0], FRONT[1], 200), peer_name="sqlite3 (python)",
              measures=["figure:seconds"], note="per lookup; the use count is written each time"),
-        Case("Geo: hit at the end of 100k places",
+        Case(NAMES[1],
              ours=side("ours", "hit", END[0], END[1], 200),
              peer=side("peer", "hit", END[0], END[1], 200), peer_name="sqlite3 (python)",
              measures=["figure:seconds"], note="per lookup; " + goal),
-        Case("Geo: miss answered by the local server",
+        Case(NAMES[2],
              ours=side("ours", "miss", MISS[0], MISS[1], 10, state),
              peer=side("peer", "miss", MISS[0], MISS[1], 10, state), peer_name="sqlite3 + urllib",
              measures=["figure:seconds"], note="per lookup: the walk, one request, one new row"),
-        Case("Geo: Init from a 100k-row table",
+        Case(NAMES[3],
              ours=side("ours", "init"), peer=side("peer", "init"), peer_name="sqlite3 (python)",
              measures=["figure:seconds"], goal=2.0),
     ]

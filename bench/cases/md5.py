@@ -14,7 +14,16 @@ print("JXBENCH seconds_per_gib=%.9g" % ((1 << 30) / (kbps * 1000)))
 """
 
 
+NAMES = [
+    "MD5, 256 MiB file",
+    "MD5, 256 MiB file (openssl)",
+    "MD5 in memory, 16 KiB blocks",
+]
+
+
 def cases(ctx):
+    if not ctx.selected(*NAMES):
+        return []
     prog = ctx.bin("jxbench_MD5")
     md5sum = ctx.need("md5sum")
     openssl = ctx.need("openssl")
@@ -27,17 +36,17 @@ def cases(ctx):
             pass
     digest = output_stdout(r"^([0-9a-fA-F]{32})")
     return [
-        Case("MD5, 256 MiB file",
+        Case(NAMES[0],
              ours=Side([prog, "file", data], output=digest),
              peer=Side([md5sum, data], output=digest),
              peer_name="md5sum",
              measures=["wall", "cpu"]),
-        Case("MD5, 256 MiB file (openssl)",
+        Case(NAMES[1],
              ours=Side([prog, "file", data], output=digest),
              peer=Side([openssl, "dgst", "-md5", "-r", data], output=digest),
              peer_name="openssl dgst -md5",
              measures=["wall", "cpu"]),
-        Case("MD5 in memory, 16 KiB blocks",
+        Case(NAMES[2],
              ours=Side([prog, "mem", "2"]),
              peer=Side([sys.executable, "-c", OPENSSL_SPEED, "2"]),
              peer_name="openssl speed md5",

@@ -19,7 +19,16 @@ def red_digest(stdout):
     return hashlib.sha256(",".join(map(str, red)).encode()).hexdigest()
 
 
+NAMES = [
+    "Picture: 24 MP JPEG, load + resample to cover 1920x1080",
+    "Picture: 24 MP JPEG, load + histogram",
+    "Picture: 24 MP JPEG, load + resample, ImageMagick's -bench figure",
+]
+
+
 def cases(ctx):
+    if not ctx.selected(*NAMES):
+        return []
     prog = ctx.bin("jxbench_picture")
     convert = ctx.need("convert")
     photo = os.path.join(ctx.cache("picture"), "photo-24mp.jpg")
@@ -34,21 +43,21 @@ def cases(ctx):
     magick_env = {"MAGICK_TMPDIR": "/dev/shm"} if os.path.isdir("/dev/shm") else {}
     magick_bench = os.path.join(ctx.root, "bench", "picture_magick_bench.sh")
     return [
-        Case("Picture: 24 MP JPEG, load + resample to cover 1920x1080",
+        Case(NAMES[0],
              ours=Side([prog, "resample", photo, "1920", "1080"], output=size),
              peer=Side([convert, photo, "-resize", "1920x1080^", "-format", "%wx%h", "info:-"],
                        env=magick_env, output=size),
              peer_name="convert -resize",
              measures=["figure:seconds|wall", "wall", "rss"],
              goal=1.0),
-        Case("Picture: 24 MP JPEG, load + histogram",
+        Case(NAMES[1],
              ours=Side([prog, "histogram", photo], output=output_stdout(r"red=(\w+)")),
              peer=Side([convert, photo, "-format", "%c", "histogram:info:-"],
                        env=magick_env, output=lambda r: red_digest(r.stdout)),
              peer_name="convert histogram:info",
              measures=["figure:seconds|wall", "wall", "rss"],
              goal=1.0),
-        Case("Picture: 24 MP JPEG, load + resample, ImageMagick's -bench figure",
+        Case(NAMES[2],
              ours=Side([prog, "resample", photo, "1920", "1080"], output=size),
              peer=Side(["sh", magick_bench, photo, "1920x1080^"], env=magick_env, output=size),
              peer_name="convert -bench",

@@ -34,7 +34,15 @@ def make_pictures(convert, folder):
         list(pool.map(one, range(COUNT)))
 
 
+NAMES = [
+    "Print: 200 pictures of 12 MP, 4 a page to PDF",
+    "Print: peak memory, 200 pictures against 20",
+]
+
+
 def cases(ctx):
+    if not ctx.selected(*NAMES):
+        return []
     prog = ctx.bin("jxbench_print")
     convert = ctx.need("convert")
     ctx.need("mogrify")
@@ -59,7 +67,7 @@ def cases(ctx):
     magick = ["sh", os.path.join(ctx.root, "bench", "print_magick_bench.sh"), folder, str(COUNT),
               jpegs, "2800x4000"]
     return [
-        Case("Print: 200 pictures of 12 MP, 4 a page to PDF",
+        Case(NAMES[0],
              ours=Side([prog, folder, str(COUNT), pdf], output=count, before=drop(pdf)),
              peer=Side(magick, env=magick_env, output=count, before=drop(jpegs)),
              peer_name="mogrify, same picture work",
@@ -69,7 +77,7 @@ def cases(ctx):
                   "hold all 200 pictures at once: the peer does the picture work of each photo "
                   "(decode, turn upright, cut to the photo, JPEG at the PDF's quality) one at a "
                   "time."),
-        Case("Print: peak memory, 200 pictures against 20",
+        Case(NAMES[1],
              ours=Side([prog, folder, str(COUNT), pdf], output=count, before=drop(pdf)),
              peer=Side([prog, folder, "20", pdf20], before=drop(pdf20)),
              peer_name="ours, 20 pictures",
