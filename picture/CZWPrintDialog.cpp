@@ -49,13 +49,17 @@ void MakeUpright(CVXImage& picture) {
     picture.RotateLeft(nullptr);
 }
 
-// A file as the painters and the crop dialog take it: 32 bits, top row first, upright.
-bool LoadUpright(CVXImage& picture, const TString<wchar_t, 8>* name) {
-  if (!picture.LoadFile(name ? name->c_str() : L"")) return false;
+// A picture as the painters and the crop dialog take it: 32 bits, top row first, upright.
+bool PrepareUpright(CVXImage& picture) {
   picture.Convert24To32(nullptr);
   picture.Flip(false, true);
   MakeUpright(picture);
   return picture.IsValid();
+}
+
+// A file the same way.
+bool LoadUpright(CVXImage& picture, const TString<wchar_t, 8>* name) {
+  return picture.LoadFile(name ? name->c_str() : L"") && PrepareUpright(picture);
 }
 
 // Starts the next page on the painter's printer (or other paged device).
@@ -700,11 +704,8 @@ void CZWPrintDialog::UpdateMultiFramePage(QPainter* painter) {
       // Frames are stored bottom-up like a freshly loaded picture: flipped first, they turn
       // the same way as still pictures.
       CVXImage picture(*frame);
-      picture.Convert24To32(nullptr);
-      picture.Flip(false, true);
-      MakeUpright(picture);
+      if (!PrepareUpright(picture)) continue;
       if (!m_bPortrait) picture.RotateRight(nullptr);
-      if (!picture.IsValid()) continue;
       FitToCell(picture, crop, grid.cell);
       DrawPhotos(painter, picture, grid, origin, position, run.copies);
       position += run.copies;
@@ -810,14 +811,12 @@ void ShowPrintDialog(TList<TString<wchar_t, 8>>& files, HWND parent) {
   dlg.setWindowModality(Qt::ApplicationModal);
   for (const TString<wchar_t, 8>& name : files) dlg.m_FileList.AddTail(name);
   const TString<wchar_t, 8>* first = files.GetDataAt(0);
-  if (!dlg.m_Image.LoadFile(first->c_str())) {
+  if (!LoadUpright(dlg.m_Image, first)) {
     ShowMsgError(QStringLiteral("%1\n%2").arg(Tr("Fail to load picture"),
                                               QString::fromWCharArray(first->c_str())),
                  Tr("Print"));
     return;
   }
-  dlg.m_Image.Convert24To32(nullptr);
-  dlg.m_Image.Flip(false, true);
   dlg.InitDialog();
   if (dlg.DoModal(parent) == 0) return;
   QPrintDialog printDialog(&printer);
