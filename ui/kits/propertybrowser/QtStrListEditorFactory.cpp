@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "private/ComboItems.h"
 #include "private/EditorBook.h"
 
 struct QtStrListEditorFactory::Private {
@@ -34,10 +35,7 @@ QWidget* QtStrListEditorFactory::createEditor(QtStrListPropertyManager* manager,
   editor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   editor->setMinimumContentsLength(1);
   editor->setInsertPolicy(QComboBox::NoInsert);
-  const QStringList names = manager->enumNames(property);
-  const QMap<int, QIcon> icons = manager->enumIcons(property);
-  editor->addItems(names);
-  for (int i = 0; i < names.count(); ++i) editor->setItemIcon(i, icons.value(i));
+  jxkit::FillCombo(editor, manager->enumNames(property), manager->enumIcons(property));
   editor->setCurrentText(manager->value(property));
   d->book.add(property, editor);
   connect(editor, &QComboBox::currentTextChanged, this, &QtStrListEditorFactory::slotSetValue);
@@ -65,9 +63,7 @@ void QtStrListEditorFactory::slotStrListNamesChanged(QtProperty* property, QStri
   const QString value = manager->value(property);
   for (QComboBox* editor : editors) {
     const QSignalBlocker block(editor);
-    editor->clear();
-    editor->addItems(names);
-    for (int i = 0; i < names.count(); ++i) editor->setItemIcon(i, icons.value(i));
+    jxkit::FillCombo(editor, names, icons);
     editor->setCurrentText(value);
   }
 }
@@ -80,7 +76,7 @@ void QtStrListEditorFactory::slotStrListIconsChanged(QtProperty* property,
   const int count = manager->enumNames(property).count();
   for (QComboBox* editor : editors) {
     const QSignalBlocker block(editor);
-    for (int i = 0; i < count && i < editor->count(); ++i) editor->setItemIcon(i, icons.value(i));
+    jxkit::SetComboIcons(editor, count, icons);
   }
 }
 

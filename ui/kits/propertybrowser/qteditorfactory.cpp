@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "private/ComboItems.h"
 #include "private/EditorBook.h"
 #include "private/EditorKeys.h"
 #include "private/KitText.h"
@@ -280,14 +281,6 @@ void QtLineEditFactory::disconnectPropertyManager(QtStringPropertyManager* manag
 
 // ---- QtEnumEditorFactory ----
 
-namespace {
-void FillCombo(QComboBox* combo, const QStringList& names, const QMap<int, QIcon>& icons) {
-  combo->clear();
-  combo->addItems(names);
-  for (int i = 0; i < names.count(); ++i) combo->setItemIcon(i, icons.value(i));
-}
-}  // namespace
-
 struct QtEnumEditorFactory::Private {
   EditorBook<QComboBox> book;
 };
@@ -307,7 +300,7 @@ void QtEnumEditorFactory::connectPropertyManager(QtEnumPropertyManager* manager)
           [this, manager](QtProperty* p, const QStringList& names) {
             for (QComboBox* e : d->book.editors(p)) {
               const QSignalBlocker block(e);
-              FillCombo(e, names, manager->enumIcons(p));
+              jxkit::FillCombo(e, names, manager->enumIcons(p));
               e->setCurrentIndex(manager->value(p));
             }
           });
@@ -316,7 +309,7 @@ void QtEnumEditorFactory::connectPropertyManager(QtEnumPropertyManager* manager)
             const int count = manager->enumNames(p).count();
             for (QComboBox* e : d->book.editors(p)) {
               const QSignalBlocker block(e);
-              for (int i = 0; i < count && i < e->count(); ++i) e->setItemIcon(i, icons.value(i));
+              jxkit::SetComboIcons(e, count, icons);
             }
           });
   connect(manager, &QtAbstractPropertyManager::propertyDestroyed, this,
@@ -328,7 +321,7 @@ QWidget* QtEnumEditorFactory::createEditor(QtEnumPropertyManager* manager, QtPro
   auto* editor = new QComboBox(parent);
   editor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   editor->setMinimumContentsLength(1);
-  FillCombo(editor, manager->enumNames(property), manager->enumIcons(property));
+  jxkit::FillCombo(editor, manager->enumNames(property), manager->enumIcons(property));
   editor->setCurrentIndex(manager->value(property));
   TrackEditor(this, d->book, property, editor);
   connect(editor, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
