@@ -10,13 +10,13 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
+#include "BenchUtil.h"
 #include "QJXMetroWidget.h"
 
 namespace {
@@ -29,20 +29,14 @@ const char* const kIcons[] = {":/res/PNG/128/VX.png",           ":/res/PNG/128/M
 QString Name(int i) { return QStringLiteral("Tile number %1").arg(i); }
 QString Icon(int i) { return QString::fromLatin1(kIcons[i % 6]); }
 
-double Seconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Times the first layout and paint and 20 more, then counts the columns and rows laid out
 // (y of each item in order).
 int Report(const std::function<void()>& layoutAndPaint, const std::function<int(int)>& itemY,
            int items) {
-  const double cold = Seconds(layoutAndPaint);
-  std::vector<double> warm;
-  for (int i = 0; i < 20; ++i) warm.push_back(Seconds(layoutAndPaint));
-  std::nth_element(warm.begin(), warm.begin() + 10, warm.end());
+  const double start = jxbench::Now();
+  layoutAndPaint();
+  const double cold = jxbench::Now() - start;
+  const double warm = jxbench::Measure(layoutAndPaint, 20, 0).seconds;
   int columns = 0, rows = 0, lastY = -1;
   for (int i = 0; i < items; ++i) {
     const int y = itemY(i);
@@ -50,7 +44,7 @@ int Report(const std::function<void()>& layoutAndPaint, const std::function<int(
     if (y != lastY) ++rows, lastY = y;
   }
   std::printf("columns=%d rows=%d\n", columns, rows);
-  std::printf("JXBENCH seconds=%.6f\nJXBENCH warm=%.6f\n", cold, warm[10]);
+  std::printf("JXBENCH seconds=%.6f\nJXBENCH warm=%.6f\n", cold, warm);
   return 0;
 }
 

@@ -8,12 +8,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "AppFolders.h"
+#include "BenchUtil.h"
 #include "CCfg.h"
 #include "CGeoPlace.h"
 #include "CMultiLanguage.h"
@@ -30,10 +30,6 @@ class BenchPlace : public CGeoPlace {
     return sum;
   }
 };
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 void Set(const wchar_t* name, const QString& value) {
   CGeoPlace::SetSetting(name, value.toStdWString().c_str());
@@ -65,9 +61,9 @@ int main(int argc, char** argv) {
 
   BenchPlace place;
   if (mode == "init") {
-    const double start = Now();
+    const double start = jxbench::Now();
     if (!place.Init()) return 1;
-    const double seconds = Now() - start;
+    const double seconds = jxbench::Now() - start;
     std::printf("places=%d refs=%lld\nJXBENCH seconds=%.9f\n", place.Places(), place.RefSum(),
                 seconds);
     return 0;
@@ -77,9 +73,9 @@ int main(int argc, char** argv) {
   const int n = std::atoi(argv[5]);
   if (mode == "miss" && (argc < 7 || !UseServer(argv[6]))) return 2;
   QString name;
-  const double start = Now();
+  const double start = jxbench::Now();
   for (int i = 0; i < n; ++i) name = place.LalngToString(mode == "miss" ? lat + i : lat, lng);
-  const double seconds = (Now() - start) / n;
+  const double seconds = (jxbench::Now() - start) / n;
   std::printf("name=%s\nJXBENCH seconds=%.9f\n", name.toUtf8().constData(), seconds);
   return name.isEmpty() ? 1 : 0;
 }

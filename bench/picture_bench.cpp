@@ -5,20 +5,15 @@
 // bench/cases/picture.py runs them against ImageMagick on the same file.
 #include <QCryptographicHash>
 #include <QCoreApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <JXCore/JXCore.h>
 
+#include "BenchUtil.h"
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: jxbench_picture resample FILE W H | histogram FILE\n");
@@ -34,17 +29,17 @@ int main(int argc, char** argv) {
   const std::wstring path = QString::fromLocal8Bit(argv[2]).toStdWString();
 
   CVXImage picture;
-  const auto start = Clock::now();
+  const double start = jxbench::Now();
   if (!picture.LoadFile(path.c_str())) {
     std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(picture.GetLastError()));
     return 1;
   }
-  const double load = Since(start);
+  const double load = jxbench::Now() - start;
 
   if (mode == "resample" && argc == 5) {
-    const auto t = Clock::now();
+    const double t = jxbench::Now();
     if (!picture.ResampleIncFrame(std::atoi(argv[3]), std::atoi(argv[4]), true)) return 1;
-    const double resample = Since(t);
+    const double resample = jxbench::Now() - t;
     std::printf("size=%dx%d\n", picture.GetWidth(), picture.GetHeight());
     std::printf("JXBENCH load=%.6f\nJXBENCH resample=%.6f\nJXBENCH seconds=%.6f\n", load, resample,
                 load + resample);
@@ -52,9 +47,9 @@ int main(int argc, char** argv) {
   }
   if (mode == "histogram" && argc == 3) {
     int red[256], green[256], blue[256], gray[256];
-    const auto t = Clock::now();
+    const double t = jxbench::Now();
     const int peak = picture.Histogram(red, green, blue, gray, 0);
-    const double histogram = Since(t);
+    const double histogram = jxbench::Now() - t;
     if (peak <= 0) return 1;
     // The same digest bench/cases/picture.py makes from ImageMagick's colour counts.
     std::string text;
