@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -250,8 +251,16 @@ TEST(SelectFolder, ChosenOrCancelled) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_TRUE(dialog);
     title = dialog->windowTitle();
-    dialog->selectFile(albums);
+    // selectFile leaves the name field alone once it has the focus, and the folder's listing
+    // arrives later on a loaded machine: the name goes into the field itself.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(albums);
     QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the folder dialog did not take " << albums.toStdString();
+      dialog->reject();
+    }
   });
   EXPECT_EQ(SelectFolder(dir.path(), nullptr), albums);
   EXPECT_EQ(title, QStringLiteral("Please select folder"));

@@ -275,8 +275,16 @@ TEST_F(Panel, FilePathEditor) {
   jxuitest::WhenModal([&](QWidget* modal) {
     auto* dlg = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dlg, nullptr);
-    dlg->selectFile(chosen);
+    // selectFile leaves the name field alone once it has the focus, and the folder's listing
+    // arrives later on a loaded machine: the name goes into the field itself.
+    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(chosen);
     static_cast<QDialog*>(dlg)->accept();
+    if (dlg->isVisible()) {
+      ADD_FAILURE() << "the file dialog did not take " << chosen.toStdString();
+      dlg->reject();
+    }
   });
   edit->buttonClicked();
   ASSERT_EQ(changed.count(), 1);
