@@ -418,11 +418,14 @@ void CZWPrintDialog::PortraitLandscapeSize() {
         static_cast<float>(m_nPhotoPixelWidth) / static_cast<float>(m_nPhotoPixelHeight);
   SetNumberMax();
   m_nNumber = std::min(m_nNumber, m_nNumberMax);
-  const double width = m_dPhotoWidth, height = m_dPhotoHeight;
-  const int number = m_nNumber;
-  ui->m_DSBWidth->setValue(width);
-  ui->m_DSBHeight->setValue(height);
-  ui->m_SBNumber->setValue(number);
+  {
+    // The size fields' slots would fit each side to the other through the shape of whole
+    // pixels and move the row's size by a hundredth; all else they do is done above.
+    const QSignalBlocker blockWidth(ui->m_DSBWidth), blockHeight(ui->m_DSBHeight);
+    ui->m_DSBWidth->setValue(m_dPhotoWidth);
+    ui->m_DSBHeight->setValue(m_dPhotoHeight);
+  }
+  ui->m_SBNumber->setValue(m_nNumber);
   m_nCurPage = 1;
   UpdatePaperUI();
   m_bDirty = true;

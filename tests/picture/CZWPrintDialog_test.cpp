@@ -145,6 +145,40 @@ TEST_F(PrintDialogTest, UsCodeRowsAndOrientation) {
   EXPECT_NEAR(dlg->m_dPhotoHeight, 6, 0.011);
 }
 
+TEST_F(PrintDialogTest, TableRowsShowTheirOwnSize) {
+  // Each on a fresh dialog, whose fields still hold the "Automatic" size.
+  const struct {
+    int table, row;
+    bool landscape;
+    double width, height;
+  } rows[] = {
+      {0, 18, false, 9.5, 12.7},  // D3
+      {0, 10, false, 5.2, 7.0},   // Pocket s
+      {0, 14, false, 3.0, 5.0},   // 3 x 5 inches
+      {1, 3, false, 8.89, 12.7},  // 5"
+      {2, 5, false, 12.7, 17.8},  // 2L
+      {2, 6, false, 15.2, 20.3},  // 8P
+      {3, 4, false, 5.0, 7.0},    // 5R, inches
+      {1, 7, false, 20.3, 25.4},  // 10": wider than the paper
+      {0, 18, true, 12.7, 9.5},   // D3 on a landscape photo
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "table " << r.table << " row " << r.row);
+    Open({SolidPicture("red")});
+    if (r.landscape) Child<QRadioButton>(dlg.get(), "m_RBLandscape")->click();
+    ChooseSize(dlg.get(), r.table, r.row);
+    double width = r.width, height = r.height;
+    if (width > dlg->m_dPaperWidth) {  // fitted to the paper's width, keeping its shape
+      height = RoundDecimals(dlg->m_dPaperWidth * height / width, 2);
+      width = RoundDecimals(dlg->m_dPaperWidth, 2);
+    }
+    EXPECT_NEAR(Dsb(dlg.get(), "m_DSBWidth")->value(), width, 1e-9);
+    EXPECT_NEAR(Dsb(dlg.get(), "m_DSBHeight")->value(), height, 1e-9);
+    EXPECT_NEAR(dlg->m_dPhotoWidth, width, 1e-9);
+    EXPECT_NEAR(dlg->m_dPhotoHeight, height, 1e-9);
+  }
+}
+
 TEST_F(PrintDialogTest, FullExtentAndStretch) {
   Open({SolidPicture("red")});
   ChooseSize(dlg.get(), 3, 3);  // 4R, in inches
