@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -38,6 +39,23 @@ QString PosText(long long milliseconds, int step) {
                            pos / 1000 % 60, pos % 1000);
 }
 
+// Whole milliseconds of a float of seconds, cut toward zero from the float's shortest decimal
+// form: 1.26f is a little below 1.26, and multiplying it out would give 1259.
+long long SecondsToMs(float seconds) {
+  if (!(seconds > 0)) return 0;  // NaN too
+  if (!std::isfinite(seconds)) return kLastPos;
+  char digits[64];  // the fixed form of the largest float has 39 digits before the point
+  const char* end =
+      std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed).ptr;
+  const char* point = std::find(static_cast<const char*>(digits), end, '.');
+  if (point - digits > 9) return kLastPos;
+  long long ms = 0;
+  for (const char* c = digits; c < point; ++c) ms = ms * 10 + (*c - '0');
+  const char* fraction = point < end ? point + 1 : end;
+  for (int i = 0; i < 3; ++i) ms = ms * 10 + (fraction + i < end ? fraction[i] - '0' : 0);
+  return std::min(ms, kLastPos);
+}
+
 }  // namespace
 
 QPlayerTimeEdit::QPlayerTimeEdit(QWidget* parent) : QLineEdit(parent) {
@@ -48,8 +66,7 @@ void QPlayerTimeEdit::fromPos(int milliseconds, int step) { setText(PosText(mill
 
 // The step is accepted and not applied.
 void QPlayerTimeEdit::fromPosS(float seconds, int /*step*/) {
-  const double ms = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * 1000) : 0;
-  setText(PosText(static_cast<long long>(std::min(ms, static_cast<double>(kLastPos) + 1)), 0));
+  setText(PosText(SecondsToMs(seconds), 0));
 }
 
 int QPlayerTimeEdit::toPos(int fallback) {

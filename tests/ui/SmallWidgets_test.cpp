@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -280,10 +281,33 @@ TEST(QPlayerTimeEdit, FromPosRows) {
   EXPECT_EQ(edit.inputMask(), QStringLiteral("00:00:00.000"));
   edit.fromPos(90061001, 0);
   EXPECT_EQ(edit.displayText(), QStringLiteral("25:01:01.001"));
-  edit.fromPosS(1.5f, 0);
-  EXPECT_EQ(edit.text(), QStringLiteral("00:00:01.500"));
-  edit.fromPosS(1.26f, 100);  // the step is not applied; 1.26f is just below 1.26
-  EXPECT_EQ(edit.text(), QStringLiteral("00:00:01.259"));
+}
+
+TEST(QPlayerTimeEdit, FromPosSRows) {
+  const struct {
+    float seconds;
+    int step;
+    const char* text;
+  } rows[] = {
+      {1.5f, 0, "00:00:01.500"},
+      // Floats just below their decimal: the milliseconds as written.
+      {1.26f, 100, "00:00:01.260"},  // the step is not applied
+      {2.01f, 0, "00:00:02.010"},
+      {0.001f, 0, "00:00:00.001"},
+      {3599.999f, 0, "00:59:59.999"},
+      // Cut toward zero, not rounded.
+      {1.2599f, 0, "00:00:01.259"},
+      {0.0009f, 0, "00:00:00.000"},
+      {-1.26f, 0, "00:00:00.000"},
+      {1e20f, 0, "99:59:59.999"},
+      {std::numeric_limits<float>::infinity(), 0, "99:59:59.999"},
+      {std::numeric_limits<float>::quiet_NaN(), 0, "00:00:00.000"},
+  };
+  QPlayerTimeEdit edit;
+  for (const auto& r : rows) {
+    edit.fromPosS(r.seconds, r.step);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(r.text)) << r.seconds;
+  }
 }
 
 TEST(QPlayerTimeEdit, ToPosRows) {
