@@ -101,8 +101,17 @@ void QRangeSlider::HandlesToTheEnds() {
 }
 
 void QRangeSlider::SetRange(int minimum, int maximum) {
-  setMinimum(minimum);
-  setMaximum(maximum);
+  // Not setMinimum then setMaximum: a new minimum past the old maximum would swap with it and
+  // leave that maximum as the minimum, and every signal would come twice.
+  if (minimum > maximum) std::swap(minimum, maximum);
+  const bool rangeMoved = minimum != m_nMinimum || maximum != m_nMaximum;
+  const bool lowerMoved = minimum != m_nLowerValue, upperMoved = maximum != m_nUpperValue;
+  m_nMinimum = m_nLowerValue = minimum;
+  m_nMaximum = m_nUpperValue = maximum;
+  update();
+  if (lowerMoved) emit lowerValueChanged(m_nLowerValue);
+  if (upperMoved) emit upperValueChanged(m_nUpperValue);
+  if (rangeMoved) emit rangeChanged(m_nMinimum, m_nMaximum);
 }
 
 void QRangeSlider::Recalclayout() {

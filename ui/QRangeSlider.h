@@ -26,7 +26,8 @@ class JXCORE_EXPORT QRangeSlider : public QWidget {
 
   void SetMinimum(int value) { setMinimum(value); }
   void SetMaximum(int value) { setMaximum(value); }
-  // setMinimum, then setMaximum: the change signals come twice.
+  // The range as asked (either order), both handles at its ends; one signal for each value
+  // that changed.
   void SetRange(int minimum, int maximum);
   // Clamped like the slots, without a signal or a repaint.
   void setLower(int value);

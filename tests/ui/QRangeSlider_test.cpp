@@ -91,9 +91,32 @@ TEST(QRangeSlider, ValuesAndTheirSignals) {
   EXPECT_EQ(s.GetUpperValue(), 150);
   s.setMaximum(20);
   EXPECT_EQ(log.take(), (Calls{"lower 20", "upper 100", "range 20 100"}));
+  // SetRange: the range asked for, one signal for each value that changed.
+  const struct {
+    int minimum, maximum;
+    Calls calls;
+    int lower, upper;
+  } ranges[] = {
+      {0, 100, {"lower 0", "range 0 100"}, 0, 100},
+      {200, 300, {"lower 200", "upper 300", "range 200 300"}, 200, 300},
+      {200, 300, {}, 200, 300},
+      {250, 150, {"lower 150", "upper 250", "range 150 250"}, 150, 250},
+      {-50, 250, {"lower -50", "range -50 250"}, -50, 250},
+  };
+  for (const auto& r : ranges) {
+    s.SetRange(r.minimum, r.maximum);
+    EXPECT_EQ(log.take(), r.calls) << r.minimum << " " << r.maximum;
+    EXPECT_EQ(std::make_pair(s.GetMinimun(), s.GetMaximun()), std::make_pair(r.lower, r.upper));
+    EXPECT_EQ(std::make_pair(s.GetLowerValue(), s.GetUpperValue()),
+              std::make_pair(r.lower, r.upper));
+  }
+  // Handles moved inside an unchanged range go back to its ends.
+  s.setLower(0);
+  s.setUpper(100);
+  s.SetRange(-50, 250);
+  EXPECT_EQ(log.take(), (Calls{"lower -50", "upper 250"}));
   s.SetRange(0, 100);
-  EXPECT_EQ(log.take(),
-            (Calls{"lower 0", "upper 100", "range 0 100", "lower 0", "upper 100", "range 0 100"}));
+  log.take();
 
   // Clamped to the range, signalled even when unchanged.
   s.setLowerValue(-5);
