@@ -107,7 +107,11 @@ void QJXMetroWidget::RemoveAllTiles() {
   update();
 }
 
-void QJXMetroWidget::SetTileSize(int width, int height) { m_TileSize = QSize(width, height); }
+void QJXMetroWidget::SetTileSize(int width, int height) {
+  // A tile is at least a pixel each way (the columns are counted by the tile width plus the
+  // spacing) and no larger than a widget can be.
+  m_TileSize = QSize(std::clamp(width, 1, QWIDGETSIZE_MAX), std::clamp(height, 1, QWIDGETSIZE_MAX));
+}
 
 void QJXMetroWidget::Recalclayout() {
   const int W = width(), H = height();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -99,6 +100,27 @@ TEST_F(QJXMetroWidgetTest, ColumnsForWidths) {
   // (10 + 20 - 30 + 15 + 400) / (10 + 64) = 5
   EXPECT_EQ(small[4]->m_Rect, QRect(15 + 4 * 74, 15, 64, 80));
   EXPECT_EQ(small[5]->m_Rect, QRect(15, 15 + 90, 64, 80));
+}
+
+TEST_F(QJXMetroWidgetTest, TileSizesThatCannotHoldATileAreClamped) {
+  const struct {
+    int width, height;
+    QSize tile;
+  } rows[] = {
+      {-10, 80, QSize(1, 80)},
+      {0, 0, QSize(1, 1)},
+      {64, -5, QSize(64, 1)},
+      {INT_MIN, INT_MIN, QSize(1, 1)},
+      {INT_MAX, INT_MAX, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+  };
+  for (const auto& r : rows) {
+    Grid g(3, QSize(400, 300), [](int i) { return i == 2 ? QJXMetroTile::DoubleWidth : 0u; });
+    g.w.SetTileSize(r.width, r.height);
+    g.w.Recalclayout();
+    EXPECT_EQ(g.tiles[0]->m_Rect, QRect(QPoint(15, 15), r.tile)) << r.width << " " << r.height;
+    EXPECT_EQ(g.w.PtToTile(QPoint(15, 15)), g.tiles[0]);
+    g.w.grab();  // paints without faults
+  }
 }
 
 TEST_F(QJXMetroWidgetTest, DoubleWidthTiles) {
