@@ -6,6 +6,24 @@
 #include "private/ComboItems.h"
 #include "private/EditorBook.h"
 
+namespace {
+
+// Shows the property's value. A read-only editor whose value is not one of its choices shows
+// no choice, with the value as its placeholder: left on a choice it would show a value that is
+// not the property's, and picking that choice would change nothing.
+void ShowValue(QComboBox* editor, const QString& value) {
+  if (editor->isEditable()) {
+    editor->setPlaceholderText(QString());
+    editor->setCurrentText(value);
+    return;
+  }
+  const int index = editor->findText(value);
+  editor->setPlaceholderText(index < 0 ? value : QString());
+  editor->setCurrentIndex(index);
+}
+
+}  // namespace
+
 struct QtStrListEditorFactory::Private {
   EditorBook<QComboBox> book;
 };
@@ -36,7 +54,7 @@ QWidget* QtStrListEditorFactory::createEditor(QtStrListPropertyManager* manager,
   editor->setMinimumContentsLength(1);
   editor->setInsertPolicy(QComboBox::NoInsert);
   jxkit::FillCombo(editor, manager->enumNames(property), manager->enumIcons(property));
-  editor->setCurrentText(manager->value(property));
+  ShowValue(editor, manager->value(property));
   d->book.add(property, editor);
   connect(editor, &QComboBox::currentTextChanged, this, &QtStrListEditorFactory::slotSetValue);
   connect(editor, &QObject::destroyed, this, &QtStrListEditorFactory::slotEditorDestroyed);
@@ -50,8 +68,7 @@ void QtStrListEditorFactory::disconnectPropertyManager(QtStrListPropertyManager*
 void QtStrListEditorFactory::slotPropertyChanged(QtProperty* property, const QString& value) {
   for (QComboBox* editor : d->book.editors(property)) {
     const QSignalBlocker block(editor);
-    // A read-only editor shows the value by choosing it among its items.
-    editor->setCurrentText(value);
+    ShowValue(editor, value);
   }
 }
 
@@ -64,7 +81,7 @@ void QtStrListEditorFactory::slotStrListNamesChanged(QtProperty* property, QStri
   for (QComboBox* editor : editors) {
     const QSignalBlocker block(editor);
     jxkit::FillCombo(editor, names, icons);
-    editor->setCurrentText(value);
+    ShowValue(editor, value);
   }
 }
 
@@ -87,6 +104,7 @@ void QtStrListEditorFactory::slotStrListReadOnlyChanged(QtProperty* property, bo
   for (QComboBox* editor : editors) {
     const QSignalBlocker block(editor);
     editor->setEditable(!readOnly);
+    ShowValue(editor, manager->value(property));
   }
 }
 

@@ -235,6 +235,46 @@ TEST_F(Panel, StringListEditor) {
   EXPECT_EQ(combo->currentText(), QStringLiteral("A4"));
 }
 
+TEST_F(Panel, ReadOnlyStringListEditorShowsTheValueAndCommitsEveryPick) {
+  QtVariantProperty* size = Add(QtVariantPropertyManager::strListTypeId(), "Paper");
+  size->setAttribute("readOnly", true);
+  size->setAttribute("enumNames", QStringList({"A4", "Letter"}));
+  // No value yet: no choice is shown, and the first one is a pick like any other.
+  auto* combo = Open<QComboBox>(size);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->currentIndex(), -1);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(size->value().toString(), QStringLiteral("A4"));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("A4"));
+
+  // A value the host sets outside the choices shows as itself, not as another choice.
+  const struct {
+    const char* value;
+    int index;
+  } rows[] = {{"Letter", 1}, {"B5", -1}, {"A4", 0}, {"", -1}};
+  for (const auto& r : rows) {
+    size->setValue(QString::fromLatin1(r.value));
+    EXPECT_EQ(combo->currentIndex(), r.index) << r.value;
+    const QString shown = r.index < 0 ? combo->placeholderText() : combo->currentText();
+    EXPECT_EQ(shown, QString::fromLatin1(r.value));
+  }
+  size->setValue(QStringLiteral("B5"));
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(size->value().toString(), QStringLiteral("A4"));
+  // New choices keep the value where it is not one of them.
+  size->setValue(QStringLiteral("B5"));
+  size->setAttribute("enumNames", QStringList({"A3", "A5"}));
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(combo->placeholderText(), QStringLiteral("B5"));
+  // Editable again: the value in the text field.
+  size->setAttribute("readOnly", false);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("B5"));
+  size->setAttribute("readOnly", true);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(size->value().toString(), QStringLiteral("B5"));
+}
+
 TEST_F(Panel, FilePathEditor) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
