@@ -15,9 +15,12 @@
 
 namespace {
 
-// Before the first skin change the skin's colours are not set yet.
+// Before the first skin change the skin's colours are not set yet: the grid's palette stands in.
 QColor SkinColor(const QColor& skin, const QWidget* w, QPalette::ColorRole fallback) {
   return skin.isValid() ? skin : w->palette().color(fallback);
+}
+QColor SkinColor(const QWidget* w, QPalette::ColorRole role) {
+  return gQtSkin.GetCurSkin() >= 0 ? gQtSkin.GetColor(role) : w->palette().color(role);
 }
 
 constexpr int kOutline = 3;  // pixels
@@ -195,9 +198,9 @@ void QJXMetroWidget::DrawTileList() {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QColor normalColor = SkinColor(gQtSkin.m_MainColor, this, QPalette::Mid);
   const QColor hoverColor = SkinColor(gQtSkin.m_MainColorDark, this, QPalette::Dark);
-  const QColor textColor = gQtSkin.GetColor(QPalette::Text);
-  const QColor countColor = gQtSkin.GetColor(QPalette::HighlightedText);
-  const QColor fillColor = gQtSkin.GetColor(QPalette::Highlight);
+  const QColor textColor = SkinColor(this, QPalette::Text);
+  const QColor countColor = SkinColor(this, QPalette::HighlightedText);
+  const QColor fillColor = SkinColor(this, QPalette::Highlight);
   painter.setFont(m_TileFont);
   const QFontMetrics metrics(m_TileFont);
   const QPoint scroll(0, -m_nScrollOffset);

@@ -348,3 +348,36 @@ TEST_F(QJXMetroWidgetTest, PaintsHoverCornersAndBadges) {
       if (At(shot, QPoint(x, y)) == gQtSkin.GetColor(QPalette::HighlightedText)) ++countPixels;
   EXPECT_GT(countPixels, 5);
 }
+
+TEST_F(QJXMetroWidgetTest, ColoursComeFromThePaletteUntilASkinIsApplied) {
+  // The skin manager as a host finds it that applies no skin: its palette made before the
+  // application, dark with white text.
+  const CQtSkin applied = gQtSkin;
+  CQtSkin unskinned;
+  unskinned.m_Palette = QPalette(Qt::black);
+  gQtSkin = unskinned;
+  const QColor ink(0, 0, 160);
+  QPalette light(QColor(200, 200, 200));
+  light.setColor(QPalette::Text, ink);
+  const auto textPixels = [&](const QColor& colour) {
+    Grid g(1, QSize(400, 300));
+    g.w.setPalette(light);
+    g.tiles[0]->m_strName = QStringLiteral("WWWWWW");
+    g.w.Recalclayout();
+    const QImage shot = g.w.grab().toImage();
+    int n = 0;
+    const QRect text = g.tiles[0]->m_TextRect;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x)
+        if (At(shot, QPoint(x, y)) == colour) ++n;
+    return n;
+  };
+  EXPECT_GT(textPixels(ink), 5);
+  EXPECT_EQ(textPixels(Qt::white), 0);
+  // Once a skin is applied its colours win over the grid's palette.
+  gQtSkin = applied;
+  gQtSkin.ChangeSkin(1);
+  EXPECT_EQ(textPixels(ink), 0);
+  EXPECT_GT(textPixels(Qt::white), 5);
+  gQtSkin.ChangeSkin(0);
+}
