@@ -20,6 +20,12 @@ QItemListForm::QItemListForm(QWidget* parent) : QWidget(parent), ui(new Ui::QIte
   ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
   ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The buttons start as the empty list has them, and follow the rows the host puts in.
+  QAbstractItemModel* rows = ui->tableWidget->model();
+  connect(rows, &QAbstractItemModel::rowsInserted, this, &QItemListForm::UpdateBTState);
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, &QItemListForm::UpdateBTState);
+  connect(rows, &QAbstractItemModel::modelReset, this, &QItemListForm::UpdateBTState);
+  UpdateBTState();
 }
 
 QItemListForm::~QItemListForm() = default;

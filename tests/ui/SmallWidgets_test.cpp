@@ -358,11 +358,16 @@ TEST(QItemListForm, ButtonsFollowTheRows) {
   EXPECT_TRUE(table->verticalHeader()->isHidden());
   EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
 
+  // An empty list has nothing to edit, remove or clear.
+  EXPECT_FALSE(form.btEdit->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
+  EXPECT_FALSE(clear->isEnabled());
+  EXPECT_TRUE(form.btAdd->isEnabled());
+
   Spy removed(&form, &QItemListForm::signalRemoveItem);
   table->setColumnCount(1);
-  table->setRowCount(3);
+  table->setRowCount(3);  // the buttons follow the rows the host puts in
   for (int i = 0; i < 3; ++i) table->setItem(i, 0, new QTableWidgetItem(QString("Item %1").arg(i)));
-  form.UpdateBTState();
   EXPECT_FALSE(form.btEdit->isEnabled());  // no current row yet
   EXPECT_TRUE(clear->isEnabled());
   table->selectRow(1);  // the selection change updates the buttons
@@ -396,7 +401,7 @@ TEST(QItemListForm, ButtonsFollowTheRows) {
   removed.calls.clear();
 
   table->setRowCount(2);
-  form.UpdateBTState();
+  EXPECT_TRUE(clear->isEnabled());
   clear->click();
   EXPECT_EQ(table->rowCount(), 0);
   ASSERT_EQ(removed.count(), 1);
