@@ -438,20 +438,20 @@ PhotoGrid CZWPrintDialog::PageGrid(int remaining, QPoint* origin) {
   m_dThickMax = std::max(
       0.1, std::min(R2(m_dPaperHeight - m_dPhotoHeight), R2(m_dPaperWidth - m_dPhotoWidth)));
   if (m_dThick > m_dThickMax) m_dThick = m_dThickMax;
-  int gap = static_cast<int>(perUnit * m_dThick);
+  int gap = jxpicture::DotsToInt(perUnit * m_dThick);
   if (gap < 0) {
     gap = 0;
     m_dThick = 0;
   }
-  const QSize page(static_cast<int>(m_PageSizeDots.width()),
-                   static_cast<int>(m_PageSizeDots.height()));
+  const QSize page(jxpicture::DotsToInt(m_PageSizeDots.width()),
+                   jxpicture::DotsToInt(m_PageSizeDots.height()));
   QPoint start(0, 0);
   if (!m_nCenter) {
     m_dLeftMax = R2(m_dPaperWidth - m_dPhotoWidth);
     m_dTopMax = R2(m_dPaperHeight - m_dPhotoHeight);
     m_dLeft = std::min(m_dLeft, m_dLeftMax);
     m_dTop = std::min(m_dTop, m_dTopMax);
-    int x0 = static_cast<int>(perUnit * m_dLeft), y0 = static_cast<int>(perUnit * m_dTop);
+    int x0 = jxpicture::DotsToInt(perUnit * m_dLeft), y0 = jxpicture::DotsToInt(perUnit * m_dTop);
     if (x0 < 0) {
       x0 = 0;
       m_dLeft = 0;
@@ -672,8 +672,7 @@ void CZWPrintDialog::DrawPhotos(QPainter* painter, CVXImage& picture, const Phot
       QImage(picture.GetBits(0), picture.GetWidth(), picture.GetHeight(), picture.GetEffWidth(),
              picture.IsValid32bits() ? QImage::Format_ARGB32 : QImage::Format_RGB888)
           .copy();
-  for (int k = first; k < first + count; ++k)
-    painter->drawImage(QRect(grid.CellAt(origin, k), grid.cell), image);
+  for (int k = first; k < first + count; ++k) painter->drawImage(grid.CellRect(origin, k), image);
 }
 
 void CZWPrintDialog::UpdateSinglePicturePage(QPainter* painter) {

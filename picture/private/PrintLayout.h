@@ -4,6 +4,7 @@
 // holds. Whole numbers made from doubles are cut toward zero, as the printed layout has
 // always been.
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <vector>
 
@@ -14,6 +15,10 @@ enum PrintUnit { UnitCm = 1, UnitInch = 2 };
 
 // Printer dots per unit of length.
 double DotsPerUnit(int printerDpi, int unit);
+
+// A length in dots cut toward zero, held to the range of int (NaN gives 0): extreme sizes and
+// resolutions give the largest page positions rather than wrapped ones.
+int DotsToInt(double dots);
 
 // The cell of one photo in printer dots: pixelWidth x pixelHeight picture pixels printed at
 // printDpi pixels per inch on a printer of printerDpi dots per inch. A landscape photo always
@@ -26,9 +31,11 @@ struct PhotoGrid {
   int gap = 0;
   int columns = 1;  // never fewer than 1: a cell wider than the area still prints one column
   int rows = 0;     // the rows that fit; 0 when a cell is taller than the area
-  int Capacity() const { return columns * rows > 0 ? columns * rows : 1; }
-  // Top-left corner of the k-th cell (counted from 0) of a grid starting at origin.
+  int Capacity() const;
+  // Top-left corner of the k-th cell (counted from 0) of a grid starting at origin, and the
+  // cell itself; past the range of int they stop at its end.
   QPoint CellAt(QPoint origin, int k) const;
+  QRect CellRect(QPoint origin, int k) const;
 };
 PhotoGrid FitGrid(QSize area, QSize cell, int gap);
 

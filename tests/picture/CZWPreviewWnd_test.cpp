@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <climits>
 
 #include "CZWPreviewWnd.h"
 #include "PictureFixtures.h"
@@ -11,6 +12,7 @@
 
 TEST(CalcFitRect, Rows) {
   const QRect square(QPoint(0, 0), QPoint(99, 99));  // spans of 99
+  const QRect whole(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX));
   struct Row {
     QSize size;
     QRect area;
@@ -26,6 +28,16 @@ TEST(CalcFitRect, Rows) {
       {{50, 0}, square, true, 0, 0, -1, -1},
       {{50, 50}, QRect(0, 0, 1, 100), false, 0, 0, -1, -1},  // narrower than 2 pixels
       {{50, 50}, QRect(0, 0, 100, 1), true, 0, 0, -1, -1},
+      // An area from one end of int to the other: spans past 32 bits.
+      {{100, 50}, whole, false, -51, -26, 49, 24},
+      {{100, 50}, whole, true, INT_MIN, -1073741824, INT_MAX, 1073741823},
+      {{INT_MAX, INT_MAX},
+       QRect(QPoint(INT_MAX - 10, 0), QPoint(INT_MAX, 10)),
+       false,
+       INT_MAX - 10,
+       0,
+       INT_MAX,
+       10},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message()

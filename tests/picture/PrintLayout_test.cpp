@@ -1,6 +1,9 @@
 // The page arithmetic of photo printing: cells, grids, centring and the photos of each page.
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "picture/private/PrintLayout.h"
@@ -62,6 +65,45 @@ TEST(PrintLayout, CentredBlocks) {
   EXPECT_EQ(CentredOrigin(page, grid, 30), QPoint(40, (1010 - 4 * 210) / 2));
   // A cell larger than the page starts at the corner.
   EXPECT_EQ(CentredOrigin(page, FitGrid(page, {1200, 1200}, 0), 1), QPoint(0, 0));
+}
+
+TEST(PrintLayout, ExtremeSizesStopAtTheEndsOfInt) {
+  // Cells of sizes and resolutions no printer has: the largest cell, never a wrapped one.
+  EXPECT_EQ(PhotoCell(INT_MAX, INT_MAX, false, 1200, 72.0), QSize(INT_MAX, INT_MAX));
+  EXPECT_EQ(PhotoCell(3000, 2000, false, 600, 1e-300), QSize(INT_MAX, INT_MAX));
+  EXPECT_EQ(PhotoCell(3000, 2000, false, 600, std::nan("")), QSize(0, 0));
+  EXPECT_EQ(DotsToInt(1e300), INT_MAX);
+  EXPECT_EQ(DotsToInt(-1e300), INT_MIN);
+  EXPECT_EQ(DotsToInt(std::nan("")), 0);
+  EXPECT_EQ(DotsToInt(-2.9), -2);
+
+  const QSize most(INT_MAX, INT_MAX);
+  const struct {
+    QSize area, cell;
+    int gap, columns, rows, capacity;
+  } grids[] = {
+      {most, most, INT_MAX, 1, 1, 1},
+      {most, {1, 1}, 0, INT_MAX, INT_MAX, INT_MAX},  // more cells than int counts
+      {most, {INT_MAX, 1}, INT_MAX, 1, 1, 1},
+      {{100, 100}, most, 0, 1, 0, 1},
+  };
+  for (const auto& g : grids) {
+    const PhotoGrid grid = FitGrid(g.area, g.cell, g.gap);
+    EXPECT_EQ(grid.columns, g.columns) << g.cell.width() << " " << g.gap;
+    EXPECT_EQ(grid.rows, g.rows) << g.cell.width() << " " << g.gap;
+    EXPECT_EQ(grid.Capacity(), g.capacity) << g.cell.width() << " " << g.gap;
+  }
+  const PhotoGrid huge = FitGrid(most, most, INT_MAX);
+  EXPECT_EQ(huge.CellAt({INT_MAX - 10, 0}, 0), QPoint(INT_MAX - 10, 0));
+  EXPECT_EQ(huge.CellAt({0, 0}, INT_MAX), QPoint(0, INT_MAX));
+  EXPECT_EQ(huge.CellRect({INT_MAX - 10, 0}, 0),
+            QRect(QPoint(INT_MAX - 10, 0), QPoint(INT_MAX, INT_MAX - 1)));
+  EXPECT_EQ(CentredOrigin(most, huge, 1), QPoint(0, 0));
+  EXPECT_EQ(CentredOrigin(most, huge, INT_MAX), QPoint(0, 0));
+  const PhotoGrid tiny = FitGrid(most, {1, 1}, 0);
+  EXPECT_EQ(CentredOrigin(most, tiny, INT_MAX), QPoint(0, (INT_MAX - 1) / 2));  // one row
+  EXPECT_EQ(PageCount(INT_MAX, INT_MAX, 1), INT_MAX);
+  EXPECT_EQ(PageRuns(INT_MAX, INT_MAX, INT_MAX, INT_MAX - 1).size(), 1u);
 }
 
 TEST(PrintLayout, WhichPhotosEachPageHolds) {
