@@ -35,7 +35,7 @@ const QColor kBoard[kRows * kColumns] = {
 
 CZWColorCombox::CZWColorCombox(QWidget* parent) : QToolButton(parent), m_CurColor(Qt::color0) {
   setPopupMode(QToolButton::MenuButtonPopup);
-  setMenu(createColorMenu(&CZWColorCombox::OnColorChanged, &CZWColorCombox::OnShowColorBoard));
+  setMenu(createColorMenu(SLOT(OnColorChanged()), SLOT(OnShowColorBoard())));
   setAutoFillBackground(true);
 }
 
@@ -62,12 +62,11 @@ QIcon CZWColorCombox::createColorToolButtonIcon(const QString& imagePath, const 
   return QIcon(pixmap);
 }
 
-QMenu* CZWColorCombox::createColorMenu(void (CZWColorCombox::*colorSlot)(),
-                                       void (CZWColorCombox::*otherSlot)()) {
+QMenu* CZWColorCombox::createColorMenu(const char* colorSlot, const char* otherSlot) {
   const QString automaticText = jxui::Tr("Automatic");
   auto* automatic = new QAction(automaticText, this);
   automatic->setData(QColor(0, 0, 0, 0));
-  connect(automatic, &QAction::triggered, this, colorSlot);
+  connect(automatic, SIGNAL(triggered()), this, colorSlot);
   auto* automaticButton = new QToolButton;
   automaticButton->setObjectName(QStringLiteral("AutomaticButton"));
   automaticButton->setFixedSize(210, 24);
@@ -80,7 +79,7 @@ QMenu* CZWColorCombox::createColorMenu(void (CZWColorCombox::*colorSlot)(),
   other->setAutoRaise(true);
   other->setText(jxui::Tr("Other"));
   other->setToolTip(jxui::Tr("Other"));
-  connect(other, &QToolButton::clicked, this, otherSlot);
+  connect(other, SIGNAL(clicked()), this, otherSlot);
 
   auto* grid = new QGridLayout;
   grid->setAlignment(Qt::AlignCenter);
@@ -94,7 +93,7 @@ QMenu* CZWColorCombox::createColorMenu(void (CZWColorCombox::*colorSlot)(),
       action->setIcon(createColorIcon(color));
       // Each swatch names its own colour.
       action->setToolTip(rgb2HexStr(color));
-      connect(action, &QAction::triggered, this, colorSlot);
+      connect(action, SIGNAL(triggered()), this, colorSlot);
       auto* swatch = new QToolButton;
       swatch->setFixedSize(24, 24);
       swatch->setAutoRaise(true);

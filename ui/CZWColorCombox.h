@@ -28,6 +28,10 @@ class JXCORE_EXPORT CZWColorCombox : public QToolButton {
   static QIcon createColorIcon(const QColor& color);
   // A 16 x 16 picture with a 4-pixel bar of the colour below it.
   static QIcon createColorToolButtonIcon(const QString& imagePath, const QColor& color);
+  // A colour board owned by the button: "Automatic" and the swatches call colorSlot, "Other"
+  // calls otherSlot, both slots of the button given as SLOT(...). The constructor gives the
+  // button's own menu the board of OnColorChanged() and OnShowColorBoard().
+  QMenu* createColorMenu(const char* colorSlot, const char* otherSlot);
 
  signals:
   void sigColorChanged(QColor color);
@@ -43,7 +47,5 @@ class JXCORE_EXPORT CZWColorCombox : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QMenu* createColorMenu(void (CZWColorCombox::*colorSlot)(), void (CZWColorCombox::*otherSlot)());
-
   QColor m_CurColor;
 };

@@ -104,6 +104,26 @@ TEST(CZWColorCombox, ChoicesAreReported) {
   EXPECT_EQ(b.Color().alpha(), 0);
 }
 
+TEST(CZWColorCombox, HostsBuildBoardsWithSlotsOfTheirOwn) {
+  CZWColorCombox b;
+  b.show();
+  Chosen chosen(&b);
+  QMenu* board = b.createColorMenu(SLOT(OnColorChanged()), SLOT(hide()));
+  ASSERT_TRUE(board);
+  EXPECT_NE(board, b.menu());
+  EXPECT_EQ(board->parent(), &b);
+  std::vector<QToolButton*> swatches;
+  for (QToolButton* t : board->findChildren<QToolButton*>())
+    if (t->objectName().isEmpty()) swatches.push_back(t);
+  ASSERT_EQ(swatches.size(), 48u);
+  swatches[25]->click();
+  ASSERT_EQ(chosen.colours.size(), 1u);
+  EXPECT_EQ(chosen.colours[0], QColor(255, 0, 0));
+  // "Other" calls the slot it was given.
+  board->findChild<QToolButton*>(QStringLiteral("OtherButton"))->click();
+  EXPECT_FALSE(b.isVisible());
+}
+
 TEST(CZWColorCombox, TheColourDialog) {
   CZWColorCombox b;
   b.show();
