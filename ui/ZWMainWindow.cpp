@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "Logging.h"
 #include "ZWDialog.h"
 #include "private/FramelessWindow.h"
 
@@ -58,6 +59,10 @@ bool ZWMainWindow::exec(bool center) {
 
 void ZWMainWindow::setLayout(QLayout* layout) {
   QWidget* central = centralWidget();
+  if (layout && !central)
+    qCWarning(lcJXCore,
+              "ZWMainWindow::setLayout: the window has no central widget; the layout "
+              "is not installed (call setCentralWidget first)");
   if (!layout || !central) return;
   central->setLayout(layout);
   jxui::PlaceLayoutBelowTitleBar(layout, m_pTitleBar);

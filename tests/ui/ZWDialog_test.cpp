@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -414,6 +415,56 @@ TEST(ZWDialog, LayoutStaysBelowTitleBar) {
   EXPECT_GE(winLabel->mapTo(&win, QPoint(0, 0)).y(), h);
   QWidget* onTop = win.childAt(win.width() / 2, h / 2);
   EXPECT_TRUE(onTop == win.m_pTitleBar || win.m_pTitleBar->isAncestorOf(onTop));
+}
+
+// Qt's messages of one category while it lives.
+class CategoryMessages {
+ public:
+  explicit CategoryMessages(const char* category) {
+    Category() = category;
+    Texts().clear();
+    m_previous = qInstallMessageHandler(&CategoryMessages::Handle);
+  }
+  ~CategoryMessages() { qInstallMessageHandler(m_previous); }
+  static QStringList& Texts() {
+    static QStringList texts;
+    return texts;
+  }
+
+ private:
+  static QByteArray& Category() {
+    static QByteArray name;
+    return name;
+  }
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && context.category && Category() == context.category) Texts() << text;
+  }
+  QtMessageHandler m_previous;
+};
+
+TEST(ZWMainWindow, SetLayoutWithoutCentralWidgetWarns) {
+  ZWMainWindow win;
+  auto* layout = new QVBoxLayout;
+  QPointer<QLabel> label = new QLabel(QStringLiteral("content"));
+  layout->addWidget(label);
+  {
+    CategoryMessages warnings("jxcore.core");
+    win.setLayout(layout);
+    ASSERT_EQ(warnings.Texts().size(), 1);
+    EXPECT_TRUE(warnings.Texts()[0].startsWith(QStringLiteral("ZWMainWindow::setLayout")))
+        << warnings.Texts()[0].toStdString();
+    // Nothing else changes: the layout stays the caller's.
+    EXPECT_EQ(layout->parent(), nullptr);
+    EXPECT_EQ(win.centralWidget(), nullptr);
+    win.setLayout(nullptr);  // nothing to install: no warning
+    EXPECT_EQ(warnings.Texts().size(), 1);
+    // With a central widget the layout goes in quietly.
+    win.setCentralWidget(new QWidget);
+    win.setLayout(layout);
+    EXPECT_EQ(warnings.Texts().size(), 1);
+  }
+  EXPECT_EQ(layout->parentWidget(), win.centralWidget());
+  EXPECT_EQ(label->parentWidget(), win.centralWidget());
 }
 
 TEST(ZWDialog, Expand) {
