@@ -1,94 +1,34 @@
+// The dialog itself: construction, its texts, the photo settings, the page buttons, page
+// set-up, orientation, the timed preview and the crop button. The size tables and units are in
+// CZWPrintDialogSizes.cpp, the page layout and painters in CZWPrintDialogPages.cpp, printing
+// and the print flow in CZWPrintDialogPrinting.cpp.
 #include "CZWPrintDialog.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "CDlgCropOption.h"
-#include "CJXCore.h"
 #include "CZWCropWnd.h"
-#include "MsgBox.h"
-#include "ReplaceFile.h"
 #include "Rounding.h"
-#include "private/CoreDialogEntries.h"
-#include "private/PhotoSizes.h"
 #include "private/PictureDialogs.h"
+#include "private/PrintDialogHelpers.h"
 #include "private/PrintLayout.h"
 #include "ui_CZWPrintDialog.h"
 
 using jxpicture::kCmPerInch;
-using jxpicture::PhotoGrid;
-using jxpicture::PhotoSizeRow;
+using jxpicture::LoadUpright;
+using jxpicture::MakeUpright;
+using jxpicture::R2;
+using jxpicture::ToW;
 using jxpicture::Tr;
 using jxpicture::UnitCm;
 using jxpicture::UnitInch;
-
-namespace {
-
-double R2(double v) { return RoundDecimals(v, 2); }
-
-TString<wchar_t, 8> ToW(const QString& s) {
-  const std::wstring w = s.toStdWString();
-  return TString<wchar_t, 8>(w.c_str());
-}
-
-// A wide picture is handled upright: turned a quarter clockwise (as the flipped picture shows).
-void MakeUpright(CVXImage& picture) {
-  if (picture.GetHeight() > 0 &&
-      static_cast<float>(picture.GetWidth()) / static_cast<float>(picture.GetHeight()) > 1)
-    picture.RotateLeft(nullptr);
-}
-
-// A picture as the painters and the crop dialog take it: 32 bits, top row first, upright.
-bool PrepareUpright(CVXImage& picture) {
-  picture.Convert24To32(nullptr);
-  picture.Flip(false, true);
-  MakeUpright(picture);
-  return picture.IsValid();
-}
-
-// A file the same way.
-bool LoadUpright(CVXImage& picture, const TString<wchar_t, 8>* name) {
-  return picture.LoadFile(name ? name->c_str() : L"") && PrepareUpright(picture);
-}
-
-// Starts the next page on the painter's printer (or other paged device).
-bool NewPage(QPainter* painter) {
-  auto* device = painter ? dynamic_cast<QPagedPaintDevice*>(painter->device()) : nullptr;
-  return device && device->newPage();
-}
-
-// Starts the file that a PDF for `target` is written to first: new, beside the target, with the
-// target's permissions (or those of any new file when there is no target yet). Empty when no
-// such file can be made there.
-QString StagePdf(const QString& target) {
-  const QFileInfo info(target);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const QString name = info.dir().filePath(
-        QStringLiteral(".%1.%2.pdf")
-            .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      if (QFileInfo(name).exists()) continue;  // taken: another name
-      return QString();
-    }
-    if (info.exists()) file.setPermissions(info.permissions());
-    return name;
-  }
-  return QString();
-}
-
-}  // namespace
 
 CZWPrintDialog::CZWPrintDialog(QPrinter* printer, QWidget* parent)
     : ZWDialog(parent), m_pPrinter(printer), ui(new Ui::CZWPrintDialog) {
@@ -193,116 +133,6 @@ void CZWPrintDialog::ChangeLanguage() {
   FillSizeList(m_nSizeTable);
 }
 
-// ---- Photo-size tables
-
-void CZWPrintDialog::FillSizeList(int table) {
-  const std::vector<PhotoSizeRow>& rows = jxpicture::PhotoSizeTable(table);
-  if (rows.empty()) return;
-  ui->m_CBSizePrint->clear();
-  for (const PhotoSizeRow& row : rows) ui->m_CBSizePrint->addItem(jxpicture::PhotoSizeRowText(row));
-  ui->m_CBSizePrint->setCurrentIndex(m_nSizeRow);
-}
-
-void CZWPrintDialog::ApplySizeRow(int table) {
-  const int index = ui->m_CBSizePrint->currentIndex();
-  m_nSizeRow = index;
-  const std::vector<PhotoSizeRow>& rows = jxpicture::PhotoSizeTable(table);
-  if (index < 0 || index >= static_cast<int>(rows.size())) return;
-  const PhotoSizeRow& row = rows[index];
-  switch (row.kind) {
-    case PhotoSizeRow::FullExtent:
-    case PhotoSizeRow::Stretch:
-      // The unit list's own slot converts from inches when it has to.
-      ui->m_CBPixels->setCurrentIndex(0);
-      m_dPhotoWidth = R2(m_dPaperWidth);
-      m_dPhotoHeight = R2(m_dPaperHeight);
-      break;
-    case PhotoSizeRow::Automatic:
-    case PhotoSizeRow::Fixed:
-      ChangeUnit(row.unit);
-      ui->m_CBPixels->setCurrentIndex(row.unit == UnitInch ? 1 : 0);
-      m_dPhotoWidth = row.kind == PhotoSizeRow::Automatic ? m_dAutoWidth : row.width;
-      m_dPhotoHeight = row.kind == PhotoSizeRow::Automatic ? m_dAutoHeight : row.height;
-      break;
-  }
-  m_nStretch = row.kind == PhotoSizeRow::Stretch ? 1 : 0;
-  m_nNumber = 1;
-}
-
-void CZWPrintDialog::SetOLDPrintSizesCombo() { FillSizeList(jxpicture::kCommonTable); }
-void CZWPrintDialog::SetCNPrintSizesCombo() { FillSizeList(jxpicture::kCNTable); }
-void CZWPrintDialog::SetJAPPrintSizesCombo() { FillSizeList(jxpicture::kJapTable); }
-void CZWPrintDialog::SetUSPrintSizesCombo() { FillSizeList(jxpicture::kUSTable); }
-void CZWPrintDialog::GetOLDPrintSizesCombo() { ApplySizeRow(jxpicture::kCommonTable); }
-void CZWPrintDialog::GetCNPrintSizesCombo() { ApplySizeRow(jxpicture::kCNTable); }
-void CZWPrintDialog::GetJAPPrintSizesCombo() { ApplySizeRow(jxpicture::kJapTable); }
-void CZWPrintDialog::GetUSPrintSizesCombo() { ApplySizeRow(jxpicture::kUSTable); }
-
-// ---- Units and paper
-
-void CZWPrintDialog::UpdatePaper(QPrinter* printer) {
-  if (!printer) return;
-  const QPageLayout layout = printer->pageLayout();
-  m_PageSizeDots = QSizeF(layout.paintRectPixels(printer->resolution()).size());
-  m_PageSizeMM = layout.paintRect(QPageLayout::Millimeter).size();
-  m_nPrinterDPI = static_cast<int16_t>(printer->logicalDpiX());
-  UpdatePaperInUnit();
-}
-
-void CZWPrintDialog::UpdatePaperInUnit() {
-  if (m_nPrinterDPI <= 0) return;
-  const double factor = m_nUnit == UnitCm ? kCmPerInch : 1.0;
-  m_dPaperWidth = static_cast<double>(static_cast<float>(m_PageSizeDots.width()) /
-                                      static_cast<float>(m_nPrinterDPI)) *
-                  factor;
-  m_dPaperHeight = static_cast<double>(static_cast<float>(m_PageSizeDots.height()) /
-                                       static_cast<float>(m_nPrinterDPI)) *
-                   factor;
-}
-
-void CZWPrintDialog::ChangeUnit(int unit) {
-  if (unit == m_nUnit || (unit != UnitCm && unit != UnitInch)) return;
-  // Margins and the gap are lengths too: they keep their size on the paper.
-  const double factor = unit == UnitInch ? 1.0 / kCmPerInch : kCmPerInch;
-  for (double* length : {&m_dLeft, &m_dLeftMax, &m_dTop, &m_dTopMax, &m_dThick, &m_dThickMax})
-    *length *= factor;
-  m_nUnit = unit;
-  UpdatePaperInUnit();
-  const struct {
-    QDoubleSpinBox* spin;
-    double value, maximum;
-  } shown[] = {{ui->m_DSBLeft, m_dLeft, m_dLeftMax},
-               {ui->m_DSBTop, m_dTop, m_dTopMax},
-               {ui->m_DSBThick, m_dThick, m_dThickMax}};
-  for (const auto& s : shown) {
-    const QSignalBlocker block(s.spin);  // the fields keep their exact values
-    s.spin->setMaximum(std::max(0.0, s.maximum));
-    s.spin->setValue(s.value);
-  }
-  m_bDirty = true;
-}
-
-void CZWPrintDialog::on_m_CBPixels_currentIndexChanged(int index) {
-  int unit = 0;
-  double factor = 1.0;
-  if (index == 1 && m_nUnit == UnitCm) {
-    unit = UnitInch;
-    factor = 1.0 / kCmPerInch;
-  } else if (index == 0 && m_nUnit == UnitInch) {
-    unit = UnitCm;
-    factor = kCmPerInch;
-  }
-  if (unit != 0) {
-    const double width = m_dPhotoWidth * factor, height = m_dPhotoHeight * factor;
-    ChangeUnit(unit);
-    m_dPhotoWidth = width;
-    m_dPhotoHeight = height;
-    ui->m_DSBWidth->setValue(R2(width));
-    ui->m_DSBHeight->setValue(R2(height));
-  }
-  UpdatePaperUI();
-}
-
 // ---- Size, number and margins
 
 void CZWPrintDialog::UpdatePrintResolution() {
@@ -378,103 +208,6 @@ void CZWPrintDialog::on_m_DSBThick_valueChanged(double value) {
   m_dThick = value;
   UpdateNumberLimit();
   m_bDirty = true;
-}
-
-void CZWPrintDialog::on_m_CBCode_currentIndexChanged(int index) {
-  m_nSizeTable = index;
-  m_nSizeRow = 0;
-  FillSizeList(index);
-  m_bDirty = true;
-}
-
-void CZWPrintDialog::on_m_CBSizePrint_currentIndexChanged(int index) {
-  // Clearing the list reports -1: no row, nothing to apply or to turn.
-  if (index < 0) {
-    m_nSizeRow = index;
-    return;
-  }
-  ApplySizeRow(m_nSizeTable);
-  PortraitLandscapeSize();
-}
-
-void CZWPrintDialog::PortraitLandscapeSize() {
-  if (!m_bPortrait) std::swap(m_dPhotoWidth, m_dPhotoHeight);
-  // Photos of either orientation are fitted to the paper.
-  if (m_dPhotoHeight > m_dPaperHeight && m_dPhotoHeight > 0) {
-    m_dPhotoWidth = R2(m_dPaperHeight * m_dPhotoWidth / m_dPhotoHeight);
-    m_dPhotoHeight = R2(m_dPaperHeight);
-  }
-  if (m_dPhotoWidth > m_dPaperWidth && m_dPhotoWidth > 0) {
-    m_dPhotoHeight = R2(m_dPaperWidth * m_dPhotoHeight / m_dPhotoWidth);
-    m_dPhotoWidth = R2(m_dPaperWidth);
-  }
-  if (m_dPhotoWidth <= 0 || m_dPhotoHeight <= 0) return;
-  UpdatePrintResolution();
-  const double perUnit = m_nUnit == UnitCm ? m_dPrintDPI / kCmPerInch : m_dPrintDPI;
-  m_nPhotoPixelWidth = static_cast<int>(perUnit * m_dPhotoWidth);
-  m_nPhotoPixelHeight = static_cast<int>(perUnit * m_dPhotoHeight);
-  if (m_nPhotoPixelHeight > 0)
-    m_fPhotoAspect =
-        static_cast<float>(m_nPhotoPixelWidth) / static_cast<float>(m_nPhotoPixelHeight);
-  SetNumberMax();
-  m_nNumber = std::min(m_nNumber, m_nNumberMax);
-  {
-    // The size fields' slots would fit each side to the other through the shape of whole
-    // pixels and move the row's size by a hundredth; all else they do is done above.
-    const QSignalBlocker blockWidth(ui->m_DSBWidth), blockHeight(ui->m_DSBHeight);
-    ui->m_DSBWidth->setValue(m_dPhotoWidth);
-    ui->m_DSBHeight->setValue(m_dPhotoHeight);
-  }
-  ui->m_SBNumber->setValue(m_nNumber);
-  m_nCurPage = 1;
-  UpdatePaperUI();
-  m_bDirty = true;
-}
-
-PhotoGrid CZWPrintDialog::PageGrid(int remaining, QPoint* origin) {
-  const QSize cell = jxpicture::PhotoCell(m_nPhotoPixelWidth, m_nPhotoPixelHeight, !m_bPortrait,
-                                          m_nPrinterDPI, m_dPrintDPI);
-  const double perUnit = jxpicture::DotsPerUnit(m_nPrinterDPI, m_nUnit);
-  m_dThickMax = std::max(
-      0.1, std::min(R2(m_dPaperHeight - m_dPhotoHeight), R2(m_dPaperWidth - m_dPhotoWidth)));
-  if (m_dThick > m_dThickMax) m_dThick = m_dThickMax;
-  int gap = jxpicture::DotsToInt(perUnit * m_dThick);
-  if (gap < 0) {
-    gap = 0;
-    m_dThick = 0;
-  }
-  const QSize page(jxpicture::DotsToInt(m_PageSizeDots.width()),
-                   jxpicture::DotsToInt(m_PageSizeDots.height()));
-  QPoint start(0, 0);
-  if (!m_nCenter) {
-    m_dLeftMax = R2(m_dPaperWidth - m_dPhotoWidth);
-    m_dTopMax = R2(m_dPaperHeight - m_dPhotoHeight);
-    m_dLeft = std::min(m_dLeft, m_dLeftMax);
-    m_dTop = std::min(m_dTop, m_dTopMax);
-    int x0 = jxpicture::DotsToInt(perUnit * m_dLeft), y0 = jxpicture::DotsToInt(perUnit * m_dTop);
-    if (x0 < 0) {
-      x0 = 0;
-      m_dLeft = 0;
-    }
-    if (y0 < 0) {
-      y0 = 0;
-      m_dTop = 0;
-    }
-    start = QPoint(x0, y0);
-  }
-  // The grid fills what the margins leave of the page, so that every photo lies on it.
-  const PhotoGrid grid =
-      jxpicture::FitGrid(QSize(page.width() - start.x(), page.height() - start.y()), cell, gap);
-  if (origin) *origin = m_nCenter ? jxpicture::CentredOrigin(page, grid, remaining) : start;
-  return grid;
-}
-
-void CZWPrintDialog::SetNumberMax() {
-  m_nNumberMax = PageGrid(0, nullptr).Capacity();
-  // The field holds the number; the spin box shows it once the caller has limited it (a
-  // clamped spin box would otherwise write its old value back).
-  const QSignalBlocker block(ui->m_SBNumber);
-  ui->m_SBNumber->setRange(1, m_nNumberMax);
 }
 
 // ---- Pages and buttons
@@ -638,195 +371,3 @@ void CZWPrintDialog::on_m_BtnCrop_clicked() {
   *record = margins;
   m_bDirty = true;
 }
-
-// ---- Painting
-
-void CZWPrintDialog::FitToCell(CVXImage& picture, const ST_PRINT_CROP* crop, QSize cell) const {
-  const int w = picture.GetWidth(), h = picture.GetHeight();
-  const int cw = cell.width(), ch = cell.height();
-  const bool larger = w > cw || h > ch;
-  if (crop && crop->cropped) {
-    // In the picture's own coordinates, whose rows count from the bottom of what is shown.
-    const RECT rect{static_cast<int32_t>(w * crop->left), static_cast<int32_t>(h * (1 - crop->top)),
-                    static_cast<int32_t>(w * (1 - crop->right)),
-                    static_cast<int32_t>(h * crop->bottom)};
-    if (larger)
-      picture.CropZoomIncFrame(rect, cw, ch);
-    else
-      picture.Crop(rect, nullptr);
-  } else if (!m_nStretch) {
-    if (larger)
-      picture.CropZoomIncFrame(cw, ch);
-    else
-      picture.CropMax(cw, ch);
-  } else if (larger) {
-    picture.Zoom(cw, ch, nullptr);
-  }
-}
-
-void CZWPrintDialog::DrawPhotos(QPainter* painter, CVXImage& picture, const PhotoGrid& grid,
-                                QPoint origin, int first, int count) const {
-  if (!painter || !picture.IsValid() || count <= 0) return;
-  // A copy that owns its pixels: the preview keeps what it is given after the picture is gone.
-  const QImage image =
-      QImage(picture.GetBits(0), picture.GetWidth(), picture.GetHeight(), picture.GetEffWidth(),
-             picture.IsValid32bits() ? QImage::Format_ARGB32 : QImage::Format_RGB888)
-          .copy();
-  for (int k = first; k < first + count; ++k) painter->drawImage(grid.CellRect(origin, k), image);
-}
-
-void CZWPrintDialog::UpdateSinglePicturePage(QPainter* painter) {
-  m_bPreviewPaged = true;
-  QPoint origin;
-  const PhotoGrid grid = PageGrid(m_nNumber, &origin);
-  CVXImage picture;
-  picture.Copy(m_Image, true, true, true, true);
-  if (!m_bPortrait) picture.RotateRight(nullptr);
-  FitToCell(picture, m_CropList.GetDataAt(0), grid.cell);
-  DrawPhotos(painter, picture, grid, origin, 0, m_nNumber);
-}
-
-void CZWPrintDialog::UpdateMultiFramePage(QPainter* painter) {
-  m_bPreviewPaged = true;
-  const int frames = m_Image.GetNumFrames();
-  const int number = std::max(1, m_nNumber), perPage = std::max(1, m_nNumberMax);
-  m_nTotalPage = std::max(1, jxpicture::PageCount(frames, number, perPage));
-  const ST_PRINT_CROP* crop = m_CropList.GetDataAt(0);
-  for (int page = 0; page < m_nTotalPage; ++page) {
-    if (page > 0 && !NewPage(painter)) {
-      m_bPainterFailed = true;
-      break;
-    }
-    QPoint origin;
-    const PhotoGrid grid = PageGrid(number * frames - page * perPage, &origin);
-    int position = 0;
-    for (const jxpicture::PageRun& run : jxpicture::PageRuns(frames, number, perPage, page)) {
-      const CVXImage* frame = m_Image.GetFrame(run.item);
-      if (!frame) continue;
-      // Frames are stored bottom-up like a freshly loaded picture: flipped first, they turn
-      // the same way as still pictures.
-      CVXImage picture(*frame);
-      if (!PrepareUpright(picture)) continue;
-      if (!m_bPortrait) picture.RotateRight(nullptr);
-      FitToCell(picture, crop, grid.cell);
-      DrawPhotos(painter, picture, grid, origin, position, run.copies);
-      position += run.copies;
-    }
-  }
-  m_nCurPage = m_nTotalPage;
-}
-
-void CZWPrintDialog::UpdatePicturePage(QPainter* painter) {
-  m_bPreviewPaged = false;
-  const int files = m_FileList.GetCount();
-  const int number = std::max(1, m_nNumber), perPage = std::max(1, m_nNumberMax);
-  m_nTotalPage = std::max(1, jxpicture::PageCount(files, number, perPage));
-  const int page = std::min(m_nCurPage, m_nTotalPage) - 1;
-  QPoint origin;
-  const PhotoGrid grid = PageGrid(number * files - page * perPage, &origin);
-  int position = 0;
-  // One picture at a time: loaded, drawn and dropped before the next.
-  for (const jxpicture::PageRun& run : jxpicture::PageRuns(files, number, perPage, page)) {
-    CVXImage picture;
-    if (!LoadUpright(picture, m_FileList.GetDataAt(run.item))) continue;
-    if (!m_bPortrait) picture.RotateRight(nullptr);
-    FitToCell(picture, m_CropList.GetDataAt(run.item), grid.cell);
-    DrawPhotos(painter, picture, grid, origin, position, run.copies);
-    position += run.copies;
-  }
-}
-
-void CZWPrintDialog::UpdateMultiPrintPage(QPainter* painter) {
-  const int files = m_FileList.GetCount();
-  const int total =
-      std::max(1, jxpicture::PageCount(files, std::max(1, m_nNumber), std::max(1, m_nNumberMax)));
-  for (m_nCurPage = 1; m_nCurPage <= total; ++m_nCurPage) {
-    UpdatePicturePage(painter);
-    if (m_nCurPage < total && !NewPage(painter)) {
-      m_bPainterFailed = true;
-      break;
-    }
-  }
-}
-
-void CZWPrintDialog::OnSetPrintPreview(QPrinter* printer) {
-  QPainter painter;
-  if (!printer || !painter.begin(printer)) {
-    m_bPainterFailed = true;
-    return;
-  }
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-  if (m_FileList.GetCount() <= 1) {
-    if (m_Image.GetNumFrames() < 1)
-      UpdateSinglePicturePage(&painter);
-    else
-      UpdateMultiFramePage(&painter);
-  } else if (m_bPrintAllPage) {
-    UpdateMultiPrintPage(&painter);
-  } else {
-    UpdatePicturePage(&painter);
-  }
-  UpdatePaperUI();
-  if (!painter.end()) m_bPainterFailed = true;
-}
-
-bool CZWPrintDialog::PrintPhotos() {
-  if (!m_pPrinter) return false;
-  Relayout();
-  // A PDF file is written beside its name and takes the name's place once every page is in:
-  // a print that fails leaves an earlier file of that name as it was, and a name that is a
-  // link is replaced, never written through.
-  const QString target =
-      m_pPrinter->outputFormat() == QPrinter::PdfFormat ? m_pPrinter->outputFileName() : QString();
-  QString staged;
-  if (!target.isEmpty()) {
-    staged = StagePdf(target);
-    if (staged.isEmpty()) return false;
-    m_pPrinter->setOutputFileName(staged);
-  }
-  // Several files are painted page by page; known from the list, not from whether the preview
-  // has been painted yet.
-  m_bPrintAllPage = m_FileList.GetCount() > 1;
-  m_bPainterFailed = false;
-  m_preview->print();
-  m_bPrintAllPage = false;
-  bool printed = !m_bPainterFailed;
-  if (!staged.isEmpty()) {
-    m_pPrinter->setOutputFileName(target);
-    printed = printed && jxplatform::ReplaceFile(staged, target);
-    if (!printed) QFile::remove(staged);
-  }
-  return printed;
-}
-
-// ---- The print flow
-
-namespace {
-
-void ShowPrintDialog(TList<TString<wchar_t, 8>>& files, HWND parent) {
-  if (files.IsEmpty()) {
-    ShowMsgError(Tr("There is no picture to print"), Tr("Print"));
-    return;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  CZWPrintDialog dlg(&printer, nullptr);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  for (const TString<wchar_t, 8>& name : files) dlg.m_FileList.AddTail(name);
-  const TString<wchar_t, 8>* first = files.GetDataAt(0);
-  if (!LoadUpright(dlg.m_Image, first)) {
-    ShowMsgError(QStringLiteral("%1\n%2").arg(Tr("Fail to load picture"),
-                                              QString::fromWCharArray(first->c_str())),
-                 Tr("Print"));
-    return;
-  }
-  dlg.InitDialog();
-  if (dlg.DoModal(parent) == 0) return;
-  QPrintDialog printDialog(&printer);
-  if (printDialog.exec() != QDialog::Accepted) return;
-  if (!dlg.PrintPhotos()) ShowMsgError(Tr("Fail to print"), Tr("Print"));
-}
-
-// CJXCore::ShowDlgPrints opens this dialog.
-const bool gRegistered = (CoreDialogs().prints = &ShowPrintDialog, true);
-
-}  // namespace
