@@ -2,11 +2,34 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include "private/ComboItems.h"
 #include "private/EditorBook.h"
 
 namespace {
+
+// The editor: with no choice current it writes its placeholder text, which QComboBox of Qt 5.15
+// keeps but does not paint.
+class StrListCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (currentIndex() >= 0 || isEditable() || placeholderText().isEmpty()) {
+      QComboBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = placeholderText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+};
 
 // Shows the property's value. A read-only editor whose value is not one of its choices shows
 // no choice, with the value as its placeholder: left on a choice it would show a value that is
@@ -48,7 +71,7 @@ void QtStrListEditorFactory::connectPropertyManager(QtStrListPropertyManager* ma
 
 QWidget* QtStrListEditorFactory::createEditor(QtStrListPropertyManager* manager,
                                               QtProperty* property, QWidget* parent) {
-  auto* editor = new QComboBox(parent);
+  auto* editor = new StrListCombo(parent);
   editor->setEditable(!manager->isReadOnly(property));
   editor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   editor->setMinimumContentsLength(1);

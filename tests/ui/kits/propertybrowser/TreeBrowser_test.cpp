@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -259,7 +260,10 @@ TEST_F(Panel, ReadOnlyStringListEditorShowsTheValueAndCommitsEveryPick) {
     const QString shown = r.index < 0 ? combo->placeholderText() : combo->currentText();
     EXPECT_EQ(shown, QString::fromLatin1(r.value));
   }
+  // The value outside the choices is written on the editor.
+  const QImage empty = combo->grab().toImage();
   size->setValue(QStringLiteral("B5"));
+  EXPECT_NE(combo->grab().toImage(), empty);
   QTest::keyClick(combo, Qt::Key_Down);
   EXPECT_EQ(size->value().toString(), QStringLiteral("A4"));
   // New choices keep the value where it is not one of them.
