@@ -28,7 +28,10 @@ QItemListForm::QItemListForm(QWidget* parent) : QWidget(parent), ui(new Ui::QIte
   UpdateBTState();
 }
 
-QItemListForm::~QItemListForm() = default;
+QItemListForm::~QItemListForm() {
+  // The table empties its model as it goes, after this part of the form is gone.
+  disconnect(ui->tableWidget->model(), nullptr, this, nullptr);
+}
 
 void QItemListForm::UpdateBTState() {
   const bool current = ui->tableWidget->currentRow() >= 0;
