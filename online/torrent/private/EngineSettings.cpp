@@ -47,6 +47,10 @@ void ApplyEngineSettings(lt::settings_pack& s, const TestSettings& test) {
   // size. Those pages are the file in the page cache, which the system reclaims as it needs.
   s.set_int(sp::aio_threads, 1);
   s.set_int(sp::disk_write_mode, sp::always_pwrite);
+  // Outgoing connections go over TCP, which every peer speaks: libtorrent tries uTP first and
+  // falls back to TCP only after uTP's connect timeout, so a peer without uTP (aria2c among
+  // them) was reached 4 s after the tracker named it. Peers that connect over uTP still can.
+  s.set_bool(sp::enable_outgoing_utp, false);
   // Everything else stays as libtorrent has it; port mapping (UPnP, NAT-PMP) among it, so
   // that peers behind the user's router can reach the engine.
   if (test.loopbackOnly) {
