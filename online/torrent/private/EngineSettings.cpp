@@ -60,6 +60,10 @@ void ApplyEngineSettings(lt::settings_pack& s, const TestSettings& test) {
     s.set_bool(sp::enable_lsd, false);
     s.set_str(sp::listen_interfaces, "127.0.0.1:0");
     s.set_str(sp::dht_bootstrap_nodes, "");
+    // Every peer here has the address 127.0.0.1, and libtorrent keeps one peer per address:
+    // a tracker list of a seeder and of peers that had left became one entry with one of
+    // their ports, and a run could wait a minute and more on a peer that was gone.
+    s.set_bool(sp::allow_multiple_connections_per_ip, true);
   }
 }
 
