@@ -6,6 +6,7 @@
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/ip_filter.hpp>
 #include <libtorrent/magnet_uri.hpp>
+#include <libtorrent/posix_disk_io.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
@@ -356,6 +357,11 @@ bool CVXTorrentRun::Execute() {
     m_Engine.ReportErrorMsg(text);
   }
 
+  // The single-threaded back-end writes and reads on the network thread with plain file calls.
+  // libtorrent's default one hands every 16 KiB block to a disk thread and back (a wake-up each
+  // way, the signal mask saved around each write) and maps the whole file, so a download's
+  // resident size grew by the file's size.
+  params.disk_io_constructor = lt::posix_disk_io_constructor;
   m_Session = std::make_unique<lt::session>(std::move(params));
   m_Session->set_ip_filter(lt::ip_filter());
 
