@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional
 
@@ -42,6 +43,8 @@ class Result:
     figures: Dict[str, float]  # "JXBENCH name=value" lines of the program's output
     rss_anon: float = 0.0  # peak anonymous resident MiB (sampled; only when a row asks)
     rss_file: float = 0.0  # peak file-backed resident MiB (sampled; only when a row asks)
+    first_byte: Optional[float] = None  # seconds until Side.started first held (sampled)
+    transfer: Optional[float] = None    # wall time after that
 
 
 @dataclass
@@ -53,6 +56,9 @@ class Side:
     # run wrote, a line it printed, ... None means "no output to compare" for this side.
     output: Optional[Callable[[Result], str]] = None
     cwd: Optional[str] = None
+    # Whether the run's transfer has begun (a byte counter past a line, say): polled every
+    # 10 ms while the program runs; gives the measures "first_byte" and "transfer".
+    started: Optional[Callable[[], bool]] = None
 
 
 @dataclass
@@ -193,6 +199,16 @@ def sample_memory(launcher: int, peaks: Dict[str, float], done: threading.Event)
 REPORT = re.compile(r"wall=([0-9.]+) cpu=([0-9.]+) maxrss_kb=([0-9]+)")
 
 
+def watch_start(started: Callable[[], bool], t0: float, seen: List[float],
+                done: threading.Event) -> None:
+    """Notes when started() first holds, polled every 10 ms."""
+    while not done.is_set():
+        if started():
+            seen.append(time.monotonic() - t0)
+            return
+        done.wait(0.01)
+
+
 def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
     """Runs one side once through jxbench_launch, which reports its wall and CPU time and peak
     resident size (the same way for every program, ours or a peer's)."""
@@ -204,17 +220,22 @@ def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
     peaks: Dict[str, float] = {}
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
             tempfile.NamedTemporaryFile("r", prefix="jxbench-report-") as report:
+        t0 = time.monotonic()
         p = subprocess.Popen([ctx.launcher, report.name] + side.cmd, stdout=out, stderr=err,
                              env=env, cwd=side.cwd)
         done = threading.Event()
-        sampler = None
-        if sample:  # a thread, so that waiting stays exact
-            sampler = threading.Thread(target=sample_memory, args=(p.pid, peaks, done))
-            sampler.start()
+        threads = []
+        if sample:  # threads, so that waiting stays exact
+            threads.append(threading.Thread(target=sample_memory, args=(p.pid, peaks, done)))
+        seen: List[float] = []
+        if side.started:
+            threads.append(threading.Thread(target=watch_start, args=(side.started, t0, seen, done)))
+        for t in threads:
+            t.start()
         p.wait()
         done.set()
-        if sampler:
-            sampler.join()
+        for t in threads:
+            t.join()
         out.seek(0)
         err.seek(0)
         text = out.read().decode("utf-8", "replace")
@@ -225,9 +246,12 @@ def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
         if not m:
             raise RuntimeError("%s: the launcher wrote no report" % " ".join(side.cmd))
     figures = {k: float(v) for k, v in FIGURE.findall(text)}
-    return Result(wall=float(m.group(1)), cpu=float(m.group(2)), rss=int(m.group(3)) / 1024.0,
+    wall = float(m.group(1))
+    first = min(seen[0], wall) if seen else None
+    return Result(wall=wall, cpu=float(m.group(2)), rss=int(m.group(3)) / 1024.0,
                   stdout=text, figures=figures, rss_anon=peaks.get("rss_anon", 0.0),
-                  rss_file=peaks.get("rss_file", 0.0))
+                  rss_file=peaks.get("rss_file", 0.0), first_byte=first,
+                  transfer=None if first is None else wall - first)
 
 
 def value(result: Result, measure: str) -> float:
@@ -236,11 +260,15 @@ def value(result: Result, measure: str) -> float:
         if name not in result.figures:
             raise RuntimeError("the run printed no JXBENCH %s=... line" % name)
         return result.figures[name]
-    return getattr(result, measure)
+    got = getattr(result, measure)
+    if got is None:
+        raise RuntimeError("the transfer was never seen to begin (%s)" % measure)
+    return got
 
 
 def unit(measure: str) -> str:
-    return {"wall": "s", "cpu": "s", "rss": "MiB", "rss_anon": "MiB", "rss_file": "MiB"}.get(measure, "")
+    return {"wall": "s", "cpu": "s", "rss": "MiB", "rss_anon": "MiB", "rss_file": "MiB",
+            "first_byte": "s", "transfer": "s"}.get(measure, "")
 
 
 def label(measure: str) -> str:
@@ -248,7 +276,9 @@ def label(measure: str) -> str:
         return measure[len("figure:"):] + " (in-process)"
     return {"wall": "wall time", "cpu": "CPU time", "rss": "peak memory",
             "rss_anon": "peak anonymous memory (sampled)",
-            "rss_file": "peak file-backed memory (sampled)"}[measure]
+            "rss_file": "peak file-backed memory (sampled)",
+            "first_byte": "time to the first byte (sampled)",
+            "transfer": "transfer time (wall after the first byte)"}[measure]
 
 
 def load_cases(ctx: Context, only: Optional[str], skipped: List[str]) -> List[Case]:

@@ -1,6 +1,10 @@
 """Torrent downloads from a loopback aria2c seeder (tracker: opentracker): the engine against
 aria2c as a leecher. transmission-cli cannot take part: it drops every peer address in
-127.0.0.0/8, so it never reaches a loopback seeder."""
+127.0.0.0/8, so it never reaches a loopback seeder.
+
+The first byte is taken on the loopback device: the run's transfer has begun once the device
+has carried FIRST_BYTES more than when the run started (the tracker's answers and the
+handshakes stay far below that), the same way for both sides."""
 import hashlib
 import os
 import shutil
@@ -10,7 +14,8 @@ import time
 
 from run import Case, Side, SkipCase, output_file, sha256_file
 
-SIZES_MB = (256, 1024)
+SIZES_MB = (16, 256, 1024)
+FIRST_BYTES = 256 << 10
 COMMON = ["--enable-dht=false", "--enable-dht6=false", "--bt-enable-lpd=false",
           "--enable-peer-exchange=false", "--disable-ipv6=true", "--summary-interval=0",
           "--console-log-level=error", "--follow-torrent=false"]
@@ -33,6 +38,32 @@ def wait_port(port, timeout=10.0):
         except OSError:
             time.sleep(0.05)
     return False
+
+
+def loopback_bytes():
+    with open("/proc/net/dev") as f:
+        for line in f:
+            name, _, rest = line.partition(":")
+            if name.strip() == "lo":
+                return int(rest.split()[0])
+    raise SkipCase("no loopback device in /proc/net/dev")
+
+
+class TransferStart:
+    """Side.before and Side.started of one side: the loopback byte count at the start of a run,
+    and whether the run has moved FIRST_BYTES since."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.base = 0
+
+    def before(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        self.base = loopback_bytes()
+
+    def started(self):
+        return loopback_bytes() - self.base >= FIRST_BYTES
 
 
 def info_hash(path):
@@ -117,6 +148,7 @@ def cases(ctx):
                 "/whitelist" if os.geteuid() == 0 else os.path.join(tracker_dir, "whitelist")])
     if not wait_port(tracker_port):
         raise SkipCase("the tracker did not start")
+    loopback_bytes()
 
     rows = []
     for mb, (seed_dir, payload, torrent) in torrents.items():
@@ -126,22 +158,21 @@ def cases(ctx):
         if not wait_port(seed_port):
             raise SkipCase("the seeder did not start")
         expect = sha256_file(payload)
-
-        def fresh(folder):
-            return lambda: (shutil.rmtree(folder, ignore_errors=True), os.makedirs(folder))[1]
-
-        ours_dir = os.path.join(work, "ours-%d" % mb)
-        peer_dir = os.path.join(work, "aria2c-%d" % mb)
+        ours = TransferStart(os.path.join(work, "ours-%d" % mb))
+        peer = TransferStart(os.path.join(work, "aria2c-%d" % mb))
         rows.append(Case(
             row_name(mb),
-            ours=Side([prog, torrent, ours_dir], before=fresh(ours_dir),
-                      output=output_file(os.path.join(ours_dir, "payload.bin"))),
+            ours=Side([prog, torrent, ours.folder], before=ours.before, started=ours.started,
+                      output=output_file(os.path.join(ours.folder, "payload.bin"))),
             peer=Side(["aria2c"] + COMMON + ["--seed-time=0", "--listen-port=%d" % free_port(),
-                                             "--dir=" + peer_dir, torrent],
-                      before=fresh(peer_dir), output=output_file(os.path.join(peer_dir, "payload.bin"))),
-            peer_name="aria2c", measures=["cpu", "wall", "rss_anon", "rss_file"],
-            goal=1.5, goals={"wall": 1.0}, expect=expect,
+                                             "--dir=" + peer.folder, torrent],
+                      before=peer.before, started=peer.started,
+                      output=output_file(os.path.join(peer.folder, "payload.bin"))),
+            peer_name="aria2c",
+            measures=["cpu", "wall", "first_byte", "transfer", "rss_anon", "rss_file"],
+            goal=1.2, goals={"wall": 1.0, "first_byte": 1.0}, expect=expect,
             note="" if mb != 1024 else
-            "whole processes, the engine's threads and libtorrent's included; memory sampled from "
-            "/proc/<pid>/status every 10 ms"))
+            "whole processes, the engine's threads and libtorrent's included; the first byte is "
+            "the moment the loopback device has carried %d KiB more than at the start; memory "
+            "sampled from /proc/<pid>/status every 10 ms" % (FIRST_BYTES >> 10)))
     return rows

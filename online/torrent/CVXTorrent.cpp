@@ -6,6 +6,7 @@
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/ip_filter.hpp>
 #include <libtorrent/magnet_uri.hpp>
+#include <libtorrent/posix_disk_io.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
@@ -17,6 +18,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +27,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ConsoleText.h"
@@ -356,20 +357,35 @@ bool CVXTorrentRun::Execute() {
     m_Engine.ReportErrorMsg(text);
   }
 
+  // The single-threaded back-end writes and reads on the network thread with plain file calls.
+  // libtorrent's default one hands every 16 KiB block to a disk thread and back (a wake-up each
+  // way, the signal mask saved around each write) and maps the whole file, so a download's
+  // resident size grew by the file's size.
+  params.disk_io_constructor = lt::posix_disk_io_constructor;
   m_Session = std::make_unique<lt::session>(std::move(params));
   m_Session->set_ip_filter(lt::ip_filter());
 
   const bool added =
       std::strncmp(m_Source.c_str(), "magnet:", 7) == 0 ? AddMagnet() : AddTorrentFile();
   if (added) {
-    while (!Stopping()) {
-      m_Session->post_torrent_updates();
-      m_Session->post_session_stats();
-      PopAlerts();
-      if (m_Engine.m_Quit) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      UpdateOwnStatus();
-      if (m_Engine.m_Quit) break;
+    // A cycle asks for the status and the statistics every 200 ms and takes the answers as
+    // they come: the run waits on the session's alerts, never longer than to the next cycle,
+    // so a finished torrent ends it at once and a stop is seen within one cycle.
+    using clock = std::chrono::steady_clock;
+    const auto cycle = std::chrono::milliseconds(200);
+    clock::time_point next = clock::now();
+    while (!Stopping() && !m_Engine.m_Quit) {
+      const clock::time_point now = clock::now();
+      if (now >= next) {
+        // The callback of every cycle, from the status the last cycle's request brought.
+        UpdateOwnStatus();
+        if (m_Engine.m_Quit) break;
+        m_Session->post_torrent_updates();
+        m_Session->post_session_stats();
+        next = now + cycle;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
+      if (m_Session->wait_for_alert(std::max(left, std::chrono::milliseconds(1)))) PopAlerts();
     }
   }
   StopSequence();

@@ -40,13 +40,10 @@ void ApplyEngineSettings(lt::settings_pack& s, const TestSettings& test) {
   s.set_int(sp::alert_mask, static_cast<int>(static_cast<std::uint32_t>(mask)));
   // Room for the resume answers of the stop sequence besides the status traffic.
   s.set_int(sp::alert_queue_size, 100000);
-  // One disk thread: a download writes one file, and libtorrent's ten disk threads spent much
-  // of the engine's CPU time spinning on that file's lock in the kernel under pwrite. Writes go
-  // through pwrite, never through the mapped file (which costs more CPU still); the map serves
-  // the reads that hash the pieces, so the file-backed resident memory grows to the file's
-  // size. Those pages are the file in the page cache, which the system reclaims as it needs.
-  s.set_int(sp::aio_threads, 1);
-  s.set_int(sp::disk_write_mode, sp::always_pwrite);
+  // Outgoing connections go over TCP, which every peer speaks: libtorrent tries uTP first and
+  // falls back to TCP only after uTP's connect timeout, so a peer without uTP (aria2c among
+  // them) was reached 4 s after the tracker named it. Peers that connect over uTP still can.
+  s.set_bool(sp::enable_outgoing_utp, false);
   // Everything else stays as libtorrent has it; port mapping (UPnP, NAT-PMP) among it, so
   // that peers behind the user's router can reach the engine.
   if (test.loopbackOnly) {
@@ -56,6 +53,10 @@ void ApplyEngineSettings(lt::settings_pack& s, const TestSettings& test) {
     s.set_bool(sp::enable_lsd, false);
     s.set_str(sp::listen_interfaces, "127.0.0.1:0");
     s.set_str(sp::dht_bootstrap_nodes, "");
+    // Every peer here has the address 127.0.0.1, and libtorrent keeps one peer per address:
+    // a tracker list of a seeder and of peers that had left became one entry with one of
+    // their ports, and a run could wait a minute and more on a peer that was gone.
+    s.set_bool(sp::allow_multiple_connections_per_ip, true);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -70,6 +72,24 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Announces to the tracker at trackerPort a seeder on 127.0.0.1:peerPort of the torrent of
+// the given info-hash (hex); true when the tracker answered.
+bool AnnouncePeer(int trackerPort, const QByteArray& infoHashHex, int peerPort) {
+  QTcpSocket s;
+  s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(trackerPort));
+  if (!s.waitForConnected(5000)) return false;
+  const QByteArray peerId =
+      QByteArray("-XX0000-").append(QByteArray::number(peerPort).rightJustified(12, '0'));
+  const QByteArray query = "info_hash=" + QByteArray::fromHex(infoHashHex).toPercentEncoding() +
+                           "&peer_id=" + peerId + "&port=" + QByteArray::number(peerPort) +
+                           "&uploaded=0&downloaded=0&left=0&event=started&compact=1";
+  s.write("GET /announce?" + query + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+  if (!s.waitForBytesWritten(5000)) return false;
+  QByteArray answer;
+  while (s.waitForReadyRead(5000)) answer += s.readAll();
+  return answer.contains("peers");
+}
+
 QString Python() {
   return QFileInfo::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");
 }
@@ -107,6 +127,12 @@ class TorrentEngineTest : public ::testing::Test {
                                          root + "/magnet.torrent", root + "/mag/magnet.bin"}) != 0)
       return;
     s_MagnetHash = InfoHashHex(ReadAll(root + "/magnet.torrent"));
+    // A torrent whose tracker list also names seeders that have gone.
+    QDir().mkpath(root + "/crowd");
+    s_CrowdData = WriteRandomFile(root + "/crowd/crowd.bin", 2 << 20, 11);
+    if (jxtest::RunProgram("mktorrent", {"-a", s_Announce, "-l", "16", "-o",
+                                         root + "/crowd.torrent", root + "/crowd/crowd.bin"}) != 0)
+      return;
 
     // The tracker serves only listed torrents; it runs chrooted in its own folder.
     const QString trackerDir = root + "/tracker";
@@ -116,7 +142,7 @@ class TorrentEngineTest : public ::testing::Test {
                                           QFile::ExeGroup);
     QFile list(trackerDir + "/whitelist");
     if (!list.open(QIODevice::WriteOnly)) return;
-    for (const char* t : {"/payload.torrent", "/slow.torrent", "/magnet.torrent"})
+    for (const char* t : {"/payload.torrent", "/slow.torrent", "/magnet.torrent", "/crowd.torrent"})
       list.write(InfoHashHex(ReadAll(root + t)) + "\n");
     list.close();
     QFile::setPermissions(trackerDir + "/whitelist", QFile::ReadOwner | QFile::WriteOwner |
@@ -138,6 +164,11 @@ class TorrentEngineTest : public ::testing::Test {
     if (!s_Procs->Start("aria2c",
                         SeederArgs(root + "/slow.torrent", root + "/slow", slowPort, "64K"),
                         slowPort))
+      return;
+    s_TrackerPort = trackerPort;
+    const int crowdPort = FreePort();
+    if (!s_Procs->Start("aria2c", SeederArgs(root + "/crowd.torrent", root + "/crowd", crowdPort),
+                        crowdPort))
       return;
     const int magnetPort = FreePort();
     if (!s_Procs->Start("aria2c", SeederArgs(root + "/magnet.torrent", root + "/mag", magnetPort),
@@ -186,6 +217,8 @@ class TorrentEngineTest : public ::testing::Test {
   static QByteArray s_Data;
   static QByteArray s_WebData;
   static QByteArray s_MagnetHash;
+  static QByteArray s_CrowdData;
+  static int s_TrackerPort;
   static int s_FastSeeder;
   static bool s_Ready;
   static bool s_Tools;
@@ -197,6 +230,8 @@ QString TorrentEngineTest::s_Announce;
 QByteArray TorrentEngineTest::s_Data;
 QByteArray TorrentEngineTest::s_WebData;
 QByteArray TorrentEngineTest::s_MagnetHash;
+QByteArray TorrentEngineTest::s_CrowdData;
+int TorrentEngineTest::s_TrackerPort = 0;
 int TorrentEngineTest::s_FastSeeder = -1;
 bool TorrentEngineTest::s_Ready = false;
 bool TorrentEngineTest::s_Tools = false;
@@ -309,6 +344,17 @@ TEST_F(TorrentEngineTest, MagnetLinkFetchesMetadataAndData) {
   EXPECT_TRUE(ReadAll(folder + "/magnet.bin") == ReadAll(Root() + "/mag/magnet.bin"));
   // The resume file carries the metadata, named after the link's info-hash.
   EXPECT_TRUE(QFileInfo(folder + "/.resume/" + s_MagnetHash + ".resume").isFile());
+}
+
+// On loopback every peer has the address 127.0.0.1. Seeders that announced and went away
+// (leechers that completed and quit without a "stopped") must not hide the one that is there.
+TEST_F(TorrentEngineTest, CrowdedTrackerListStillReachesTheSeeder) {
+  const QByteArray hash = InfoHashHex(ReadAll(Root() + "/crowd.torrent"));
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(AnnouncePeer(s_TrackerPort, hash, FreePort()));
+  const QString folder = Root() + "/crowdleech";
+  RecordingTorrent t;
+  ASSERT_TRUE(DownloadWithin(t, Root() + "/crowd.torrent", folder, 60)) << t.lastError;
+  EXPECT_TRUE(ReadAll(folder + "/crowd.bin") == s_CrowdData);
 }
 
 TEST_F(TorrentEngineTest, DamagedOrForeignStateFilesAreNotTrusted) {
