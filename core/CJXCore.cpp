@@ -16,7 +16,7 @@
 #include "FilterLists.h"
 #include "Logging.h"
 #include "PathHelpers.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/ImageFormats.h"
 #include "Startup.h"
 #include "VersionWildcard.h"

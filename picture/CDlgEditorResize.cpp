@@ -5,7 +5,7 @@
 
 #include "CJXCore.h"
 #include "Rounding.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/PictureDialogs.h"
 #include "ui_CDlgEditorResize.h"
 

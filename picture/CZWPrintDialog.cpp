@@ -20,7 +20,7 @@
 #include "MsgBox.h"
 #include "ReplaceFile.h"
 #include "Rounding.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/PhotoSizes.h"
 #include "private/PictureDialogs.h"
 #include "private/PrintLayout.h"

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "CJXCore.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/UiCore.h"
 #include "ui_CDlgImportRule.h"
 

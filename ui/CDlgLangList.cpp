@@ -9,7 +9,7 @@
 #include "CMultiLanguage.h"
 #include "MsgBox.h"
 #include "TList.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/UiCore.h"
 #include "ui_CDlgLangList.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal: shared by the core, the user interface and the picture tools; never installed.
 // The core object's dialog operations open dialogs of the layers above it (the language and
 // import-rule dialogs of the user interface, the resize and print dialogs of the picture tools).
 // Each of those layers fills its entry while the library loads; an empty entry means the
