@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 
 namespace {
 

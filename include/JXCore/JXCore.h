@@ -107,8 +107,7 @@
 #include "QHttpDownloader.h"
 #include "QueryServerRequest.h"
 
-// BitTorrent downloads: the engine, its console views and Qt adapters
-#include "ConsoleText.h"
+// BitTorrent downloads: the engine, its console view and Qt adapters
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"
 #include "QTorrentDownloader.h"
@@ -119,11 +118,9 @@
 #include "QDlgJXModDL.h"
 #include "ModuleEntryPoints.h"
 
-// Picture resize, photo printing and crop for printing
+// Picture resize and photo printing
 #include "CDlgEditorResize.h"
 #include "CZWPrintDialog.h"
-#include "CZWCropWnd.h"
-#include "CDlgCropOption.h"
 // Version check, usage statistics and the update dialog
 #include "CJXQuery.h"
 #include "CDlgUpdate.h"

@@ -1,5 +1,6 @@
 # Run by ctest with cmake -P: install, build the consumer against the installed package, run it.
-foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR JXPKG_HEADER_LIST JXPKG_NM)
+foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR JXPKG_HEADER_LIST JXPKG_NM
+          JXPKG_PYTHON JXPKG_PKG_CONFIG)
   if(NOT ${v})
     message(FATAL_ERROR "${v} is not set")
   endif()
@@ -68,6 +69,19 @@ if(platform_symbols)
   message(FATAL_ERROR "the library exports platform-layer symbols:\n  ${got}")
 endif()
 message(STATUS "interface: the listed headers, no platform symbols")
+
+# What the installed headers declare, the library exports: a host that calls it links. The
+# headers are parsed with the flags the pkg-config file gives a host.
+file(GLOB pc_dir ${prefix}/lib*/pkgconfig)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir}
+  ${JXPKG_PKG_CONFIG} --cflags JXCore
+  RESULT_VARIABLE rc OUTPUT_VARIABLE pc_cflags ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pkg-config --cflags JXCore failed (${rc}): ${err}")
+endif()
+separate_arguments(pc_cflags UNIX_COMMAND "${pc_cflags}")
+jxpkg_run("exports" ${JXPKG_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_exports.py
+  ${prefix} ${library} ${JXPKG_NM} ${pc_cflags})
 
 set(config_args -S ${JXPKG_CONSUMER_DIR} -B ${cbuild} -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
