@@ -29,10 +29,10 @@ class JXCORE_EXPORT CZWColorCombox : public QToolButton {
   // A 16 x 16 picture with a 4-pixel bar of the colour below it.
   static QIcon createColorToolButtonIcon(const QString& imagePath, const QColor& color);
 
- signals:
+ Q_SIGNALS:
   void sigColorChanged(QColor color);
 
- public slots:
+ public Q_SLOTS:
   // A board entry (the sender) was chosen.
   void OnColorChanged();
   // "Other": the colour dialog.

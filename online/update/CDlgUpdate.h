@@ -69,13 +69,13 @@ class JXCORE_EXPORT CDlgUpdate : public ZWDialog {
   std::unique_ptr<CHttpDownload> m_SetupDownloader;
   CVXTorrentDownloader m_TorrentDownloader;
 
- signals:
+ Q_SIGNALS:
   void SignalSetProgress(int value, QString status);
   void SignalSetRange(int minimum, int maximum);
   void SignalFail();
   void SignUpdateLogDownloadFinish();
 
- private slots:
+ private Q_SLOTS:
   void on_cmdLinkBTHomepage_clicked();
   void on_pbtHomepage_clicked();
   void on_pbtCancel_clicked();

@@ -106,3 +106,28 @@ jxpkg_run("run consumer" ${JXPKG_CMAKE} -E env
   XDG_CACHE_HOME=${home}/cache TMPDIR=${home} JXCORE_REGISTRY=${home}/registry.sqlite3
   QT_QPA_PLATFORM=offscreen
   ${cbuild}/jxcore_consumer ${prefix})
+set(JXPKG_SHOW_OUTPUT OFF)
+
+# The installed headers are warning-free for a host that builds with clang, -Wall and
+# -Woverloaded-virtual, and includes them with a plain -I.
+if(JXPKG_CLANG)
+  jxpkg_run("configure consumer with clang" ${JXPKG_CMAKE} -S ${JXPKG_CONSUMER_DIR}
+    -B ${JXPKG_WORK_DIR}/consumer-clang -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_CXX_COMPILER=${JXPKG_CLANG} -DJXCONSUMER_STRICT=ON)
+  jxpkg_run("build consumer headers with clang, warnings as errors" ${JXPKG_CMAKE}
+    --build ${JXPKG_WORK_DIR}/consumer-clang --target jxcore_headers -j ${cores})
+endif()
+
+# The package requires C++17 of its hosts: CMake hosts get it from the package, others are told.
+file(GLOB targets_file ${prefix}/lib*/cmake/JXCore/JXCoreTargets.cmake)
+file(STRINGS ${targets_file} features REGEX "INTERFACE_COMPILE_FEATURES.*cxx_std_17")
+if(NOT features)
+  message(FATAL_ERROR "the package does not require cxx_std_17 of its hosts")
+endif()
+file(WRITE ${JXPKG_WORK_DIR}/cxx14.cpp "#include <JXCore/JXCore.h>\n")
+execute_process(COMMAND ${JXPKG_CXX_COMPILER} -std=c++14 -fsyntax-only -fPIC ${pc_cflags}
+  ${JXPKG_WORK_DIR}/cxx14.cpp RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "JXCore needs C\\+\\+17")
+  message(FATAL_ERROR "a C++14 host is not told that JXCore needs C++17 (${rc}):\n${err}")
+endif()
+message(STATUS "a C++14 host: told it needs C++17")

@@ -4,6 +4,7 @@
 # configure, build and run a small host project that finds the library with find_package(JXCore)
 # only.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(JXPKG_CLANG NAMES clang++ clang++-14)
 add_test(NAME packaging_InstallConsumer
   COMMAND ${CMAKE_COMMAND}
     -DJXPKG_CMAKE=${CMAKE_COMMAND}
@@ -16,6 +17,7 @@ add_test(NAME packaging_InstallConsumer
     -DJXPKG_PKG_CONFIG=${PKG_CONFIG_EXECUTABLE}
     -DJXPKG_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DJXPKG_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    -DJXPKG_CLANG=${JXPKG_CLANG}
     "-DJXPKG_EXTRA_FLAGS=$<$<CONFIG:Sanitize>:-fsanitize=address,undefined>"
     -P ${CMAKE_CURRENT_LIST_DIR}/check_package.cmake)
 set_tests_properties(packaging_InstallConsumer PROPERTIES
