@@ -51,6 +51,7 @@ endif()
 # of them asks what the machine has, see above), and the library exports no platform-layer
 # symbol (the platform types the interface carries are plain types).
 file(STRINGS ${JXPKG_HEADER_LIST} expected_headers REGEX "^[^#]")
+list(TRANSFORM expected_headers REPLACE "[ \t]*#.*$" "")  # the reason beside each name
 list(SORT installed)
 list(SORT expected_headers)
 if(NOT installed STREQUAL expected_headers)
