@@ -4,9 +4,11 @@
 # to find the header, the others must build. (Print support is private to the picture tools:
 # none of their headers may need it.)
 # The header tiers are a build fact too: a lower layer's internal headers are in reach, its
-# private/ headers are not, and a host (JXCore, the installed face) reaches the installed headers
-# only. A private row names the header by its folder and includes it as that folder's own
-# sources do ("private/X.h"); the header must exist, so the row cannot pass for a lost file.
+# private/ headers are not, and a host (JXCore, the installed face) reaches the installed
+# headers only, by <JXCore/Name.h> (so the library's generic names never shadow a host's own)
+# or by a stock kit's header name. A private row names the header by its folder and includes
+# it as that folder's own sources do ("private/X.h"); the header must exist, so the row cannot
+# pass for a lost file.
 set(_jx_layer_rows
   "jx_platform:TString.h:fail"
   "jx_foundation:CJXCore.h:fail"
@@ -65,7 +67,13 @@ set(_jx_layer_rows
   "jx_modules:online/http/private/HttpUrl.h:fail"
   "jx_modules:online/torrent/private/EngineSettings.h:fail"
   "jx_update:online/modules/private/DownloadStopper.h:fail"
+  "JXCore:JXCore/JXCore.h:build"
   "JXCore:JXCore/CJXCore.h:build"
+  "JXCore:qtvariantproperty.h:build"
+  "JXCore:QtVariantPropertyManager:build"
+  "JXCore:actionpanel.h:build"
+  "JXCore:TString.h:fail"
+  "JXCore:MsgBox.h:fail"
   "JXCore:JXCore/MD5.h:fail"
   "JXCore:MD5.h:fail"
   "JXCore:Registry.h:fail"
@@ -90,13 +98,22 @@ foreach(row IN LISTS _jx_layer_rows)
   file(CONFIGURE OUTPUT ${src} CONTENT "#include \"${header}\"\n")
   add_library(layerprobe_${id} OBJECT EXCLUDE_FROM_ALL ${src})
   target_link_libraries(layerprobe_${id} PRIVATE ${layer})
+  set_target_properties(layerprobe_${id} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   set(test layers_${id}_${expect})
-  add_test(NAME ${test}
-    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layerprobe_${id})
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    # The layers are built before the tests run: compile the probe alone, without walking
+    # the whole tree's dependencies again.
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_MAKE_PROGRAM} -C ${CMAKE_CURRENT_BINARY_DIR} layerprobe_${id}/fast)
+  else()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layerprobe_${id})
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK build_tree)
+  endif()
   if(expect STREQUAL "fail")
     # The build must fail because the header is out of reach, not for another reason.
     set_tests_properties(${test} PROPERTIES
       PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
   endif()
-  set_tests_properties(${test} PROPERTIES TIMEOUT 300 RESOURCE_LOCK build_tree)
+  set_tests_properties(${test} PROPERTIES TIMEOUT 300)
 endforeach()
