@@ -61,9 +61,9 @@ set(_jx_layer_rows
   "jx_geo:foundation/private/LineList.h:fail"
   "jx_ui:core/private/ImageFormats.h:fail"
   "jx_picture:core/private/ImageFormats.h:fail"
-  "jx_picture:ui/private/UiCore.h:fail"
+  "jx_picture:ui/private/WidgetHelpersDetail.h:fail"
   "jx_picture:platform/image/private/ImageFileIO.h:fail"
-  "jx_ui:ui/kits/propertybrowser/private/KitText.h:fail"
+  "jx_ui:ui/kits/propertybrowser/private/EditorBook.h:fail"
   "jx_modules:online/http/private/HttpUrl.h:fail"
   "jx_modules:online/torrent/private/EngineSettings.h:fail"
   "jx_update:online/modules/private/DownloadStopper.h:fail"
@@ -78,7 +78,7 @@ set(_jx_layer_rows
   "JXCore:MD5.h:fail"
   "JXCore:Registry.h:fail"
   "JXCore:CoreDialogEntries.h:fail"
-  "JXCore:ui/private/UiCore.h:fail")
+  "JXCore:ui/private/WidgetHelpersDetail.h:fail")
 foreach(row IN LISTS _jx_layer_rows)
   string(REPLACE ":" ";" row ${row})
   list(GET row 0 layer)
