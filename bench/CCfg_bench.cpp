@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "CCfg.h"
+#include <JXCore/CCfg.h>
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "CINIFile.h"
-#include "CUTXTFile.h"
+#include <JXCore/CINIFile.h>
+#include <JXCore/CUTXTFile.h>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "private/MD5.h"
+#include "MD5.h"
 
 namespace {
 

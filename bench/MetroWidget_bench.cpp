@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "QJXMetroWidget.h"
+#include <JXCore/QJXMetroWidget.h>
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "TMap.h"
+#include <JXCore/TMap.h>
 
 namespace {
 

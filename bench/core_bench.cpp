@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "CJXCore.h"
-#include "CLangLib.h"
-#include "CMultiLanguage.h"
+#include <JXCore/CJXCore.h>
+#include <JXCore/CLangLib.h>
+#include <JXCore/CMultiLanguage.h>
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
-#include "AppFolders.h"
+#include <JXCore/AppFolders.h>
 #include "BenchUtil.h"
-#include "CCfg.h"
-#include "CGeoPlace.h"
-#include "CMultiLanguage.h"
+#include <JXCore/CCfg.h>
+#include <JXCore/CGeoPlace.h>
+#include <JXCore/CMultiLanguage.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "CVXTorrent.h"
-#include "private/TorrentTestSettings.h"
+#include "online/torrent/private/TorrentTestSettings.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

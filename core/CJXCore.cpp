@@ -16,7 +16,7 @@
 #include "FilterLists.h"
 #include "Logging.h"
 #include "PathHelpers.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/ImageFormats.h"
 #include "Startup.h"
 #include "VersionWildcard.h"
@@ -141,35 +141,29 @@ bool CJXCore::ShowTest(CVXImage*, HWND) { return false; }
 
 bool CJXCore::ShowTest(HWND) { return false; }
 
-namespace {
-CoreDialogEntries gEntries;  // constant-initialised: all entries start null
-}  // namespace
-
-CoreDialogEntries& CoreDialogs() { return gEntries; }
-
 bool CJXCore::ShowLangList(const wchar_t* linkText, HWND parent) {
-  return gEntries.langList ? gEntries.langList(linkText, parent) : false;
+  return gCoreDialogs.langList ? gCoreDialogs.langList(linkText, parent) : false;
 }
 
 bool CJXCore::ShowDlgImportRule(QJX_GF_IMPORT_RULE* rule, HWND parent) {
-  return gEntries.importRule ? gEntries.importRule(rule, parent) : false;
+  return gCoreDialogs.importRule ? gCoreDialogs.importRule(rule, parent) : false;
 }
 
 int CJXCore::ShowDlgResize(int* width, int* height, int* dpi, int* keepAspect, int flag,
                            HWND parent) {
-  if (!gEntries.resize) {
+  if (!gCoreDialogs.resize) {
     qCWarning(lcJXCore, "The picture-resize dialog is not part of this build");
     return 0;
   }
-  return gEntries.resize(width, height, dpi, keepAspect, flag, parent);
+  return gCoreDialogs.resize(width, height, dpi, keepAspect, flag, parent);
 }
 
 void CJXCore::ShowDlgPrints(TList<TString<wchar_t, 8>>& files, HWND parent) {
-  if (!gEntries.prints) {
+  if (!gCoreDialogs.prints) {
     qCWarning(lcJXCore, "The photo print dialog is not part of this build");
     return;
   }
-  gEntries.prints(files, parent);
+  gCoreDialogs.prints(files, parent);
 }
 
 void CJXCore::LoadSetting(QWidget* mainWidget) {

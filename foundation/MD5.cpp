@@ -1,4 +1,4 @@
-#include "private/MD5.h"
+#include "MD5.h"
 
 #include <cstring>
 

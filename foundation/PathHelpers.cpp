@@ -12,6 +12,7 @@
 #include "FileSystem.h"
 #include "Shell.h"
 #include "VersionWildcard.h"
+#include "VersionWildcardDetail.h"
 
 // The listing behind a FOLDER_FIND_RECORD: the matching entries of one folder, sorted.
 struct FolderFindData {

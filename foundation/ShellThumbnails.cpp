@@ -1,4 +1,5 @@
 #include "ShellThumbnails.h"
+#include "ShellThumbnailsDetail.h"
 
 #include <QFileInfo>
 #include <QImageReader>

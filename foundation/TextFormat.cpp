@@ -1,4 +1,5 @@
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 
 #include <cmath>
 #include <cstdarg>

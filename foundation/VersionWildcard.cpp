@@ -1,4 +1,5 @@
 #include "VersionWildcard.h"
+#include "VersionWildcardDetail.h"
 
 #include <cwchar>
 #include <string>

@@ -10,10 +10,16 @@
 #include "CLogFile.h"
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
+#include "CoreDialogEntries.h"
 #include "FilterLists.h"
 #include "ImportRule.h"
 
 QJX_GF_IMPORT_RULE MakeDefaultImportRule();  // ImportRule.cpp
+
+// 0. The dialogs the core object opens from the layers above it: constant data, set before any
+// constructor runs.
+const CoreDialogEntries gCoreDialogs{&OpenLangListDialog, &OpenImportRuleDialog, &OpenResizeDialog,
+                                     &OpenPrintDialog};
 
 // 1. The settings store and the pointer to it.
 CCfg theCfg;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "ZWDialog.h"
-#include "jxcore_export.h"
 
 class CVXImage;
 class CZWCropWnd;
@@ -13,7 +12,7 @@ namespace Ui {
 class CDlgCropOption;
 }
 
-class JXCORE_EXPORT CDlgCropOption : public ZWDialog {
+class CDlgCropOption : public ZWDialog {
   Q_OBJECT
 
  public:

@@ -5,7 +5,7 @@
 
 #include "CJXCore.h"
 #include "Rounding.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/PictureDialogs.h"
 #include "ui_CDlgEditorResize.h"
 
@@ -200,7 +200,9 @@ int ShowResizeDialog(int* width, int* height, int* dpi, int* keepAspect, int fla
   return 1;
 }
 
-// CJXCore::ShowDlgResize opens this dialog.
-const bool gRegistered = (CoreDialogs().resize = &ShowResizeDialog, true);
-
 }  // namespace
+
+// CJXCore::ShowDlgResize opens this dialog (its entry is wired in library/Globals.cpp).
+int OpenResizeDialog(int* width, int* height, int* dpi, int* keepAspect, int flag, HWND parent) {
+  return ShowResizeDialog(width, height, dpi, keepAspect, flag, parent);
+}

@@ -45,7 +45,7 @@ class JXCORE_EXPORT CDlgEditorResize : public ZWDialog {
   double m_dResolution = 72.0;  // in the resolution unit
   int m_nFlag = 0;              // the caller's flag, kept as given
 
- private slots:
+ private Q_SLOTS:
   void on_spin_width_valueChanged(double w);
   void on_spin_height_valueChanged(double h);
   void on_spin_DPI_valueChanged(double r);

@@ -37,6 +37,9 @@ class JXCORE_EXPORT CGFImageFile : public CVXImage {
   // Closing (and so loading) frees the thumbnail of the picture that goes.
   void Close() override;
 
+  // The picture library's plain draws stay callable beside the animated ones below.
+  using CImageBase::DrawAutoFit;
+  using CImageBase::DrawFullSupport;
   // Draws the picture fitted and centred in the area (enlarged only with `enlarge`) and
   // reports the rectangle drawn through `drawn` when given. A null dc draws nothing but still
   // builds the thumbnail. An empty picture or area draws nothing and reports an empty

@@ -9,11 +9,10 @@
 #include <QWidget>
 
 #include "CVXImage.h"
-#include "jxcore_export.h"
 
 class QPainter;
 
-class JXCORE_EXPORT CZWCropWnd : public QWidget {
+class CZWCropWnd : public QWidget {
   Q_OBJECT
 
  public:

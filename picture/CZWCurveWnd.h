@@ -50,7 +50,7 @@ class JXCORE_EXPORT CZWCurveWnd : public QWidget {
   uint8_t m_ImageLevel[256];  // output level per input level; the identity at first
   QSize m_PrevSize{0, 0};     // the size the points were last scaled to
 
- signals:
+ Q_SIGNALS:
   void mouseMoveLine();
 
  protected:

@@ -23,7 +23,7 @@ class JXCORE_EXPORT CZWGrayLevelWnd : public QWidget {
   int32_t m_nLowLevel = 0;
   int32_t m_nHighLevel = 255;
 
- signals:
+ Q_SIGNALS:
   void mouseMoveLine();
 
  protected:

@@ -58,7 +58,7 @@ class JXCORE_EXPORT CZWHistogramWnd : public QWidget {
   int32_t m_nBlackPoint = 0;
   int32_t m_nWhitePoint = 255;
 
- signals:
+ Q_SIGNALS:
   void mouseMoveLine();
 
  protected:

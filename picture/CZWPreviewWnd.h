@@ -17,7 +17,7 @@ class JXCORE_EXPORT CZWPreviewWnd : public QWidget {
 
   CVXImage m_Image;  // loaded or copied by the host
 
- signals:
+ Q_SIGNALS:
   void mouseLClicked(QPoint position);
 
  protected:

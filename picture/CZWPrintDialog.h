@@ -85,10 +85,10 @@ class JXCORE_EXPORT CZWPrintDialog : public ZWDialog {
   // the file the current page begins with.
   int CropRecordIndex() const;
 
- signals:
+ Q_SIGNALS:
   void paintRequested(QPrinter* printer);
 
- public slots:
+ public Q_SLOTS:
   void OnSetPrintPreview(QPrinter* printer);
   void OnPreviewChanged();
   void OnPreview();

@@ -11,7 +11,7 @@
 
 #include "MsgBox.h"
 #include "ReplaceFile.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/PictureDialogs.h"
 #include "private/PrintDialogHelpers.h"
 
@@ -98,7 +98,9 @@ void ShowPrintDialog(TList<TString<wchar_t, 8>>& files, HWND parent) {
   if (!dlg.PrintPhotos()) ShowMsgError(Tr("Fail to print"), Tr("Print"));
 }
 
-// CJXCore::ShowDlgPrints opens this dialog.
-const bool gRegistered = (CoreDialogs().prints = &ShowPrintDialog, true);
-
 }  // namespace
+
+// CJXCore::ShowDlgPrints opens this dialog (its entry is wired in library/Globals.cpp).
+void OpenPrintDialog(TList<TString<wchar_t, 8>>& files, HWND parent) {
+  ShowPrintDialog(files, parent);
+}

@@ -1,7 +1,7 @@
 #pragma once
-// Plain IPv4 TCP sockets for the library's own HTTP client: name lookup, a non-blocking
-// connect and sends and receives that wait in short slices, so that a stop flag raised by
-// another thread ends a wait within about 100 ms.
+// Internal: never installed. Plain IPv4 TCP sockets for the library's own HTTP client: name lookup,
+// a non-blocking connect and sends and receives that wait in short slices, so that a stop flag
+// raised by another thread ends a wait within about 100 ms.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "CJXCore.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/UiCore.h"
 #include "ui_CDlgImportRule.h"
 
@@ -79,7 +79,9 @@ bool ShowImportRuleDialog(QJX_GF_IMPORT_RULE* rule, HWND parent) {
   return dlg.DoModal(parent) == QDialog::Accepted;
 }
 
-// CJXCore::ShowDlgImportRule opens this dialog.
-const bool gRegistered = (CoreDialogs().importRule = &ShowImportRuleDialog, true);
-
 }  // namespace
+
+// CJXCore::ShowDlgImportRule opens this dialog (its entry is wired in library/Globals.cpp).
+bool OpenImportRuleDialog(QJX_GF_IMPORT_RULE* rule, HWND parent) {
+  return ShowImportRuleDialog(rule, parent);
+}

@@ -23,7 +23,7 @@ class JXCORE_EXPORT CDlgImportRule : public ZWDialog {
 
   QJX_GF_IMPORT_RULE* m_pRule;  // the caller's record, written on Apply
 
- private slots:
+ private Q_SLOTS:
   void on_btApply_clicked();
   void on_btDefault_clicked();
 

@@ -9,7 +9,7 @@
 #include "CMultiLanguage.h"
 #include "MsgBox.h"
 #include "TList.h"
-#include "private/CoreDialogEntries.h"
+#include "CoreDialogEntries.h"
 #include "private/UiCore.h"
 #include "ui_CDlgLangList.h"
 
@@ -106,7 +106,9 @@ bool ShowLangListDialog(const wchar_t* linkText, HWND parent) {
   return dlg.DoModal(parent) == QDialog::Accepted;
 }
 
-// CJXCore::ShowLangList opens this dialog.
-const bool gRegistered = (CoreDialogs().langList = &ShowLangListDialog, true);
-
 }  // namespace
+
+// CJXCore::ShowLangList opens this dialog (its entry is wired in library/Globals.cpp).
+bool OpenLangListDialog(const wchar_t* linkText, HWND parent) {
+  return ShowLangListDialog(linkText, parent);
+}

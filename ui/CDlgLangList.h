@@ -27,7 +27,7 @@ class JXCORE_EXPORT CDlgLangList : public ZWDialog {
 
   QString m_LinkText;
 
- private slots:
+ private Q_SLOTS:
   void on_pbtEnglish_clicked();
   void on_pbtDefault_clicked();
   void on_pbtOpenLangFolder_clicked();

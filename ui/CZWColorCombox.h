@@ -33,10 +33,10 @@ class JXCORE_EXPORT CZWColorCombox : public QToolButton {
   // button's own menu the board of OnColorChanged() and OnShowColorBoard().
   QMenu* createColorMenu(const char* colorSlot, const char* otherSlot);
 
- signals:
+ Q_SIGNALS:
   void sigColorChanged(QColor color);
 
- public slots:
+ public Q_SLOTS:
   // A board entry (the sender) was chosen.
   void OnColorChanged();
   // "Other": the colour dialog.

@@ -27,7 +27,7 @@ class JXCORE_EXPORT QDClickLabel : public QLabel {
 
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
- signals:
+ Q_SIGNALS:
   void SignalLabelClick();  // a double-click, whether click handling is on or not
   void clicked();
   void SignalDropFile(QString path);

@@ -28,7 +28,7 @@ class JXCORE_EXPORT QDlgAddFolder : public ZWDialog {
   QString m_Folder;
   bool m_bEntireTree = true;
 
- private slots:
+ private Q_SLOTS:
   void on_pbtBrowse_clicked();
   void on_pbtOK_clicked();
   void on_pbtCancel_clicked();

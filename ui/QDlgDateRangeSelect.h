@@ -23,7 +23,7 @@ class JXCORE_EXPORT QDlgDateRangeSelect : public ZWDialog {
   QDate m_StartDate;
   QDate m_EndDate;
 
- private slots:
+ private Q_SLOTS:
   void on_QDlgDateRangeSelect_accepted();
   void on_checkBoxEndDate_stateChanged(int state);
 

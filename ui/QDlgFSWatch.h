@@ -20,7 +20,7 @@ class JXCORE_EXPORT QDlgFSWatch : public ZWDialog {
 
   QTableView* tableView() const;
 
- public slots:
+ public Q_SLOTS:
   virtual void on_pbtAdd_clicked();
   virtual void on_pbtRemove_clicked();
   virtual void on_pbtClear_clicked();

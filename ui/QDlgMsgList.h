@@ -23,11 +23,11 @@ class JXCORE_EXPORT QDlgMsgList : public ZWDialog {
   void ShowMessage(const QString& text);
   void EnableClose(bool enable);
 
- signals:
+ Q_SIGNALS:
   void signalShowMessage(QString text);
   void signalEnableClose(bool enable);
 
- private slots:
+ private Q_SLOTS:
   void on_ShowMessage(QString text);
   void on_EnableClose(bool enable);
   void on_btOK_clicked();

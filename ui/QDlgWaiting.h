@@ -31,10 +31,10 @@ class JXCORE_EXPORT QDlgWaiting : public ZWDialog {
   // True once the user cancelled (Cancel, Close, Escape); cleared by Show.
   std::atomic<bool> m_bCancelled{false};
 
- signals:
+ Q_SIGNALS:
   void setMsg(QString text);
 
- public slots:
+ public Q_SLOTS:
   // Ends the run as accepted, unless the user cancelled it first.
   void on_Finish();
   void on_setMsg(QString text);

@@ -32,7 +32,7 @@ class JXCORE_EXPORT QIconPushButton : public QPushButton {
   QLabel* IconLabel() const { return m_pIcon; }
   QLabel* TextLabel() const { return m_pText; }
 
- signals:
+ Q_SIGNALS:
   void mouseEnter();
   void mouseLeave();
 

@@ -28,10 +28,10 @@ class JXCORE_EXPORT QItemListForm : public QWidget {
   QToolButton* btAdd;
   QToolButton* btEdit;
 
- signals:
+ Q_SIGNALS:
   void signalRemoveItem(int row);
 
- public slots:
+ public Q_SLOTS:
   void on_btRemove_clicked();
   void on_btClearList_clicked();
   void on_tableWidget_itemSelectionChanged();

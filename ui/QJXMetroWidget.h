@@ -88,10 +88,10 @@ class JXCORE_EXPORT QJXMetroWidget : public QWidget {
   const QJXMetroTile* HoveredTile() const { return m_pHovered; }
   const QFont& TileFont() const { return m_TileFont; }
 
- signals:
+ Q_SIGNALS:
   void tile_clicked(QJXMetroTile* tile);
 
- public slots:
+ public Q_SLOTS:
   void on_vscroll_value_changed(int value);
 
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 
 namespace {
 

@@ -42,13 +42,13 @@ class JXCORE_EXPORT QRangeSlider : public QWidget {
   QRectF UpperHandleRect() const { return m_UpperRect; }
   QRectF SpanRect() const { return m_SpanRect; }
 
- signals:
+ Q_SIGNALS:
   void lowerValueChanged(int value);
   void upperValueChanged(int value);
   void ReleaseSlide(bool lower, bool upper);
   void rangeChanged(int minimum, int maximum);
 
- public slots:
+ public Q_SLOTS:
   // Clamped to the range and never past the other handle; the signal comes even when the
   // value stays.
   void setLowerValue(int value);

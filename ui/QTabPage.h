@@ -21,7 +21,7 @@ class JXCORE_EXPORT QTabPage : public QWidget {
 
   bool IsModified() const { return m_bModified; }
 
- signals:
+ Q_SIGNALS:
   void Signal_EnableApplyButton(bool enable);
 
  protected:

@@ -43,7 +43,7 @@ class JXCORE_EXPORT QTitleBar : public QWidget {
   int titleHeight() const { return m_height; }
   QString titleText() const { return m_rollText; }
 
- signals:
+ Q_SIGNALS:
   void signalButtonMinClicked();
   void signalButtonRestoreClicked();
   void signalButtonMaxClicked();
@@ -58,7 +58,7 @@ class JXCORE_EXPORT QTitleBar : public QWidget {
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private slots:
+ private Q_SLOTS:
   void onButtonMinClicked();
   void onButtonRestoreClicked();
   void onButtonMaxClicked();

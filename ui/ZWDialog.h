@@ -50,10 +50,10 @@ class JXCORE_EXPORT ZWDialog : public QDialog {
   // centred horizontally, a third of the free height above, counted from the area's origin.
   static QRect CenterRect(const QRect& area, float widthFactor, float heightFactor);
 
- signals:
+ Q_SIGNALS:
   void setTitle(QString text);
 
- public slots:
+ public Q_SLOTS:
   void onSetTitle(QString text);
   void onButtonMinClicked();
   void onButtonRestoreClicked();

@@ -28,10 +28,10 @@ class JXCORE_EXPORT ZWMainWindow : public QMainWindow {
 
   QTitleBar* TitleBar() const { return m_pTitleBar; }
 
- signals:
+ Q_SIGNALS:
   void CloseWindow();
 
- public slots:
+ public Q_SLOTS:
   void onButtonMinClicked();
   void onButtonRestoreClicked();
   void onButtonMaxClicked();

@@ -10,8 +10,8 @@
 
 #include <JXCore/JXCore.h>
 
-#include "CJXCore.h"
-#include "CQtSkin.h"
+#include <JXCore/CJXCore.h>
+#include <JXCore/CQtSkin.h>
 
 class QLabel;
 class QComboBox;

@@ -1,12 +1,15 @@
 // Resize, photo printing and crop: the resize dialog, the print dialog over three sample
 // pictures, the crop dialog, and --print-pdf FILE, which prints the samples to a PDF file
 // without showing a window.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -80,27 +83,19 @@ const bool registeredPrint = AddDemoEntry({"picture", "print", "Print photos", [
                                              w.SetResult(QStringLiteral("print dialog closed"));
                                            }});
 
+// The crop dialog belongs to the print dialog (it is not part of the library's interface): open
+// the print dialog and press its Crop button, as a user does.
 const bool registeredCrop = AddDemoEntry(
     {"picture", "crop", "Crop for printing", [](DemoWindow& w) {
-       CDlgCropOption dlg;
-       CVXImage* picture = dlg.GetCropImage();
-       const QStringList files = SamplePictures();
-       if (!files.isEmpty() && picture->LoadFile(files.first().toStdWString().c_str())) {
-         picture->Convert24To32();
-         picture->Flip(false, true);
-       }
-       // A 6 x 4 photo of the wide sample.
-       dlg.GetCropWnd()->m_dAspectWidth = 6;
-       dlg.GetCropWnd()->m_dAspectHeight = 4;
-       double l = 0, t = 0, r = 0, b = 0;
-       if (dlg.exec() == QDialog::Accepted && dlg.GetCropWnd()->CropMargins(&l, &t, &r, &b))
-         w.SetResult(QStringLiteral("margins %1 %2 %3 %4")
-                         .arg(l, 0, 'f', 3)
-                         .arg(t, 0, 'f', 3)
-                         .arg(r, 0, 'f', 3)
-                         .arg(b, 0, 'f', 3));
-       else
-         w.SetResult(QStringLiteral("crop cancelled"));
+       QTimer::singleShot(0, [] {
+         QWidget* print = QApplication::activeModalWidget();
+         if (auto* crop =
+                 print ? print->findChild<QPushButton*>(QStringLiteral("m_BtnCrop")) : nullptr)
+           crop->click();
+       });
+       TList<TString<wchar_t, 8>> files = SampleList();
+       gJXCore.ShowDlgPrints(files, HWND(w.winId()));
+       w.SetResult(QStringLiteral("print dialog closed"));
      }});
 
 // Prints the samples as the print flow would after OK, onto a PDF file.

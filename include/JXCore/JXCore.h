@@ -3,6 +3,7 @@
 // Hosts include <JXCore/JXCore.h> and link JXCore::JXCore.
 
 #include "jxcore_export.h"
+#include "jxcore_version.h"
 
 // The platform types the interface carries: window handle, drawing handle and geometry
 #include "PlatformTypes.h"
@@ -85,30 +86,29 @@
 
 // Settings-panel kits: the property browser with the library's property types, the variant
 // property helpers, and the action panel
-#include "qtpropertybrowser.h"
-#include "qtpropertymanager.h"
-#include "qteditorfactory.h"
-#include "qtvariantproperty.h"
-#include "qttreepropertybrowser.h"
-#include "qtgroupboxpropertybrowser.h"
+#include "kits/qtpropertybrowser.h"
+#include "kits/qtpropertymanager.h"
+#include "kits/qteditorfactory.h"
+#include "kits/qtvariantproperty.h"
+#include "kits/qttreepropertybrowser.h"
+#include "kits/qtgroupboxpropertybrowser.h"
 #include "QtStrListPropertyManager.h"
 #include "QtStrListEditorFactory.h"
 #include "FilePathManager.h"
 #include "QtFilePathEdit.h"
 #include "QtFilePathEditFactory.h"
 #include "VarPropHelpers.h"
-#include "actionpanelscheme.h"
-#include "actionlabel.h"
-#include "taskheader.h"
-#include "actiongroup.h"
-#include "actionpanel.h"
+#include "kits/actionpanelscheme.h"
+#include "kits/actionlabel.h"
+#include "kits/taskheader.h"
+#include "kits/actiongroup.h"
+#include "kits/actionpanel.h"
 
 // HTTP downloads: Qt downloader, synchronous request
 #include "QHttpDownloader.h"
 #include "QueryServerRequest.h"
 
-// BitTorrent downloads: the engine, its console views and Qt adapters
-#include "ConsoleText.h"
+// BitTorrent downloads: the engine, its console view and Qt adapters
 #include "CVXTorrent.h"
 #include "SessionStatsView.h"
 #include "QTorrentDownloader.h"
@@ -119,11 +119,9 @@
 #include "QDlgJXModDL.h"
 #include "ModuleEntryPoints.h"
 
-// Picture resize, photo printing and crop for printing
+// Picture resize and photo printing
 #include "CDlgEditorResize.h"
 #include "CZWPrintDialog.h"
-#include "CZWCropWnd.h"
-#include "CDlgCropOption.h"
 // Version check, usage statistics and the update dialog
 #include "CJXQuery.h"
 #include "CDlgUpdate.h"

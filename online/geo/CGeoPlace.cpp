@@ -19,7 +19,7 @@
 #include "CVXImage.h"
 #include "LangCodes.h"
 #include "private/GeoPlaceStore.h"
-#include "private/MD5.h"
+#include "MD5.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "ReplaceFile.h"
 #include "SystemTime.h"
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 #include "TimeHelpers.h"
 #include "private/HttpResponse.h"
 #include "private/HttpTempFile.h"

@@ -1,8 +1,8 @@
 #pragma once
-// A small HTTP/1.1 client on plain sockets: one GET per connection, redirects followed,
-// downloads to a file (resumed with a byte range from "<target>.tmp") or into a caller's
-// buffer. Stages and byte counts go to one callback; a stop flag raised by another thread
-// ends a download within about 100 ms.
+// Internal: never installed, not exported. A small HTTP/1.1 client on plain sockets: one GET
+// per connection, redirects followed, downloads to a file (resumed with a byte range from
+// "<target>.tmp") or into a caller's buffer. Stages and byte counts go to one callback; a stop flag
+// raised by another thread ends a download within about 100 ms.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -11,9 +11,8 @@
 
 #include "Sockets.h"
 #include "TString.h"
-#include "jxcore_export.h"
 
-class JXCORE_EXPORT CHttpDownload {
+class CHttpDownload {
  public:
   // Callback: the downloader, an event number and a value; the result is ignored.
   //   101 with 201..207: a stage (request starts, connecting, request built, sent, redirect,

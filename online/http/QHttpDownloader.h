@@ -49,13 +49,13 @@ class JXCORE_EXPORT QHttpDownloader : public QObject {
   static constexpr int kStallTimeoutMs = 30000;
   static constexpr qint64 kReadBufferBytes = 4 * 1024 * 1024;
 
- signals:
+ Q_SIGNALS:
   void signalUserCancel();
   void signalDownloadProcess(qint64 received, qint64 total);
   void signalDownloadFinished();
   void signalDownloadError(QString text);
 
- private slots:
+ private Q_SLOTS:
   void onDownloadProgress(qint64 received, qint64 total);
   void onReadyRead();
   void onFinished();

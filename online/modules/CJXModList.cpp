@@ -14,6 +14,7 @@
 #include "PathHelpers.h"
 #include "Unzip.h"
 #include "VersionWildcard.h"
+#include "VersionWildcardDetail.h"
 #include "private/DownloadStopper.h"
 #include "private/ModuleRecord.h"
 

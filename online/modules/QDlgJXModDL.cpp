@@ -20,6 +20,7 @@
 #include "QueryServerRequest.h"
 #include "TList.h"
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 #include "Unzip.h"
 #include "private/DownloadStopper.h"
 #include "private/ModuleRecord.h"

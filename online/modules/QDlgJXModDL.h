@@ -74,12 +74,12 @@ class JXCORE_EXPORT QDlgJXModDL : public ZWDialog {
   // (0 not installed, 1 installed, 2 incomplete), in column 3 whether an update is offered.
   static constexpr int kItemRole = Qt::UserRole;
 
- signals:
+ Q_SIGNALS:
   void SignalShowMsg(QString text);
   void SignalDLThreadEnd();
   void SignalShowModulesList();
 
- public slots:
+ public Q_SLOTS:
   void onItemSelectChanged();
   void on_btRemove_clicked();
   void on_btDownload_clicked();

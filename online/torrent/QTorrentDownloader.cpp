@@ -2,6 +2,7 @@
 
 #include "CMultiLanguage.h"
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 #include "private/TorrentStatusText.h"
 
 namespace jxtorrent {

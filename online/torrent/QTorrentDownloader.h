@@ -25,7 +25,7 @@ class JXCORE_EXPORT QTorrentDownloader : public QObject, public CVXTorrent {
   TString<wchar_t, 8> m_StatusText;
   QString m_LastError;
 
- signals:
+ Q_SIGNALS:
   void SignalSetProgress(int percent, QString status);
   void SignalSetRange(int minimum, int maximum);
   // For the owner's use; the adapter never emits it.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "CHttpDownload.h"
 #include "CJXQuery.h"
 #include "CMultiLanguage.h"
 #include "KnownFolders.h"
@@ -22,6 +23,7 @@
 #include "QIconPushButton.h"
 #include "Shell.h"
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 #include "private/UpdateAddress.h"
 #include "ui_CDlgUpdate.h"
 
@@ -69,15 +71,15 @@ QString FileSha256(const QString& path) {
 CDlgUpdate::CDlgUpdate(CJXQuery* query, QWidget* parent)
     : ZWDialog(parent),
       m_pQuery(query),
-      m_LogDownloader(nullptr),
-      m_SetupDownloader(&m_bStop),
+      m_LogDownloader(std::make_unique<CHttpDownload>(nullptr)),
+      m_SetupDownloader(std::make_unique<CHttpDownload>(&m_bStop)),
       m_TorrentDownloader(this, &m_bStop),
       ui(new Ui::CDlgUpdate) {
   setAttribute(Qt::WA_DeleteOnClose);
-  m_SetupDownloader.SetCallback(&CDlgUpdate::OnSetupEvent);
-  m_SetupDownloader.m_pOwner = this;
-  m_LogDownloader.SetCallback(&CDlgUpdate::OnLogEvent);
-  m_LogDownloader.m_pOwner = this;
+  m_SetupDownloader->SetCallback(&CDlgUpdate::OnSetupEvent);
+  m_SetupDownloader->m_pOwner = this;
+  m_LogDownloader->SetCallback(&CDlgUpdate::OnLogEvent);
+  m_LogDownloader->m_pOwner = this;
   ui->setupUi(this);
   KeepFormBelowTitleBar();
 
@@ -214,7 +216,7 @@ void CDlgUpdate::StopThreads() {
     m_DownloadThread.join();
   }
   if (m_LogThread.joinable()) {
-    m_LogDownloader.Cancel();
+    m_LogDownloader->Cancel();
     m_LogThread.join();
   }
 }
@@ -251,7 +253,7 @@ void CDlgUpdate::RunDownload(const QString& address, const QString& folder) {
       ok = m_TorrentDownloader.DownloadTorrent(W(address).c_str(), W(saveFolder).c_str());
     } else {
       const QString torrentFile = saveFolder + QLatin1Char('/') + safeName;
-      ok = m_SetupDownloader.DownloadToFile(W(address).c_str(), W(torrentFile).c_str()) >= 0 &&
+      ok = m_SetupDownloader->DownloadToFile(W(address).c_str(), W(torrentFile).c_str()) >= 0 &&
            !stopped() &&
            m_TorrentDownloader.DownloadTorrent(W(torrentFile).c_str(), W(saveFolder).c_str());
       RemoveFile(W(torrentFile).c_str());
@@ -262,7 +264,7 @@ void CDlgUpdate::RunDownload(const QString& address, const QString& folder) {
     }
   } else {
     setup = folder + QLatin1Char('/') + safeName;
-    const int result = m_SetupDownloader.DownloadToFile(W(address).c_str(), W(setup).c_str());
+    const int result = m_SetupDownloader->DownloadToFile(W(address).c_str(), W(setup).c_str());
     ok = result >= 0;
     fresh = result == 0;
   }
@@ -286,8 +288,8 @@ void CDlgUpdate::RunDownload(const QString& address, const QString& folder) {
 void CDlgUpdate::RunLogFetch(const QString& address) {
   std::vector<char> buffer(kLogBufferSize, 0);
   int64_t length = 0;
-  if (m_LogDownloader.DownloadToBuffer(W(address).c_str(), buffer.data(), kLogBufferSize,
-                                       &length) != 0)
+  if (m_LogDownloader->DownloadToBuffer(W(address).c_str(), buffer.data(), kLogBufferSize,
+                                        &length) != 0)
     return;
   const size_t limit = static_cast<size_t>(qBound<int64_t>(0, length, kLogBufferSize - 1));
   const std::string text(buffer.data(), strnlen(buffer.data(), limit));

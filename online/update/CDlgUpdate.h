@@ -14,7 +14,6 @@
 #include <memory>
 #include <thread>
 
-#include "CHttpDownload.h"
 #include "CVXTorrentDownloader.h"
 #include "TString.h"
 #include "ZWDialog.h"
@@ -23,6 +22,7 @@
 namespace Ui {
 class CDlgUpdate;
 }
+class CHttpDownload;
 class CJXQuery;
 
 class JXCORE_EXPORT CDlgUpdate : public ZWDialog {
@@ -64,17 +64,18 @@ class JXCORE_EXPORT CDlgUpdate : public ZWDialog {
   wchar_t m_szDoneSize[32] = {};
   TString<wchar_t, 8> m_strStatus;
   TString<wchar_t, 8> m_strUpdateLog;  // written by the log thread before its signal
-  CHttpDownload m_LogDownloader;
-  CHttpDownload m_SetupDownloader;
+  // The raw-socket downloader is internal to the library: held through a pointer.
+  std::unique_ptr<CHttpDownload> m_LogDownloader;
+  std::unique_ptr<CHttpDownload> m_SetupDownloader;
   CVXTorrentDownloader m_TorrentDownloader;
 
- signals:
+ Q_SIGNALS:
   void SignalSetProgress(int value, QString status);
   void SignalSetRange(int minimum, int maximum);
   void SignalFail();
   void SignUpdateLogDownloadFinish();
 
- private slots:
+ private Q_SLOTS:
   void on_cmdLinkBTHomepage_clicked();
   void on_pbtHomepage_clicked();
   void on_pbtCancel_clicked();

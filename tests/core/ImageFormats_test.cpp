@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QStringList>
 
-#include "private/ImageFormats.h"
+#include "core/private/ImageFormats.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <dlfcn.h>
 
 // The digest is internal to the library (not exported); the tests link the internals.
-#include "foundation/private/MD5.h"
+#include "MD5.h"
 
 namespace {
 std::string Hex(const QByteArray& bytes) {

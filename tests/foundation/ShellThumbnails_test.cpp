@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "ShellThumbnails.h"
+#include "ShellThumbnailsDetail.h"
 #include "ThumbnailCacheEntry.h"
 
 namespace {

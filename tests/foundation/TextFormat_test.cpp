@@ -8,6 +8,7 @@
 #include "CommaLocale.h"
 #include "TestSupport.h"
 #include "TextFormat.h"
+#include "TextFormatDetail.h"
 
 namespace {
 

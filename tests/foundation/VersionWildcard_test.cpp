@@ -3,6 +3,7 @@
 #include <string>
 
 #include "VersionWildcard.h"
+#include "VersionWildcardDetail.h"
 
 TEST(CompareVerStr, Table) {
   struct Case {

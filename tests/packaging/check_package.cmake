@@ -1,5 +1,6 @@
 # Run by ctest with cmake -P: install, build the consumer against the installed package, run it.
-foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR JXPKG_HEADER_LIST JXPKG_NM)
+foreach(v JXPKG_CMAKE JXPKG_BUILD_DIR JXPKG_WORK_DIR JXPKG_CONSUMER_DIR JXPKG_HEADER_LIST JXPKG_NM
+          JXPKG_PYTHON JXPKG_PKG_CONFIG)
   if(NOT ${v})
     message(FATAL_ERROR "${v} is not set")
   endif()
@@ -50,6 +51,7 @@ endif()
 # of them asks what the machine has, see above), and the library exports no platform-layer
 # symbol (the platform types the interface carries are plain types).
 file(STRINGS ${JXPKG_HEADER_LIST} expected_headers REGEX "^[^#]")
+list(TRANSFORM expected_headers REPLACE "[ \t]*#.*$" "")  # the reason beside each name
 list(SORT installed)
 list(SORT expected_headers)
 if(NOT installed STREQUAL expected_headers)
@@ -68,6 +70,19 @@ if(platform_symbols)
   message(FATAL_ERROR "the library exports platform-layer symbols:\n  ${got}")
 endif()
 message(STATUS "interface: the listed headers, no platform symbols")
+
+# What the installed headers declare, the library exports: a host that calls it links. The
+# headers are parsed with the flags the pkg-config file gives a host.
+file(GLOB pc_dir ${prefix}/lib*/pkgconfig)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir}
+  ${JXPKG_PKG_CONFIG} --cflags JXCore
+  RESULT_VARIABLE rc OUTPUT_VARIABLE pc_cflags ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pkg-config --cflags JXCore failed (${rc}): ${err}")
+endif()
+separate_arguments(pc_cflags UNIX_COMMAND "${pc_cflags}")
+jxpkg_run("exports" ${JXPKG_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_exports.py
+  ${prefix} ${library} ${JXPKG_NM} ${pc_cflags})
 
 set(config_args -S ${JXPKG_CONSUMER_DIR} -B ${cbuild} -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
@@ -92,3 +107,28 @@ jxpkg_run("run consumer" ${JXPKG_CMAKE} -E env
   XDG_CACHE_HOME=${home}/cache TMPDIR=${home} JXCORE_REGISTRY=${home}/registry.sqlite3
   QT_QPA_PLATFORM=offscreen
   ${cbuild}/jxcore_consumer ${prefix})
+set(JXPKG_SHOW_OUTPUT OFF)
+
+# The installed headers are warning-free for a host that builds with clang, -Wall and
+# -Woverloaded-virtual, and includes them with a plain -I.
+if(JXPKG_CLANG)
+  jxpkg_run("configure consumer with clang" ${JXPKG_CMAKE} -S ${JXPKG_CONSUMER_DIR}
+    -B ${JXPKG_WORK_DIR}/consumer-clang -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_CXX_COMPILER=${JXPKG_CLANG} -DJXCONSUMER_STRICT=ON)
+  jxpkg_run("build consumer headers with clang, warnings as errors" ${JXPKG_CMAKE}
+    --build ${JXPKG_WORK_DIR}/consumer-clang --target jxcore_headers -j ${cores})
+endif()
+
+# The package requires C++17 of its hosts: CMake hosts get it from the package, others are told.
+file(GLOB targets_file ${prefix}/lib*/cmake/JXCore/JXCoreTargets.cmake)
+file(STRINGS ${targets_file} features REGEX "INTERFACE_COMPILE_FEATURES.*cxx_std_17")
+if(NOT features)
+  message(FATAL_ERROR "the package does not require cxx_std_17 of its hosts")
+endif()
+file(WRITE ${JXPKG_WORK_DIR}/cxx14.cpp "#include <JXCore/JXCore.h>\n")
+execute_process(COMMAND ${JXPKG_CXX_COMPILER} -std=c++14 -fsyntax-only -fPIC ${pc_cflags}
+  ${JXPKG_WORK_DIR}/cxx14.cpp RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "JXCore needs C\\+\\+17")
+  message(FATAL_ERROR "a C++14 host is not told that JXCore needs C++17 (${rc}):\n${err}")
+endif()
+message(STATUS "a C++14 host: told it needs C++17")

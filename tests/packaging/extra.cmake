@@ -1,6 +1,10 @@
 # The install and the package config: install this build into a temporary prefix, check the
-# interface it installs against installed-headers.txt, then configure, build and run a small host
-# project that finds the library with find_package(JXCore) only.
+# interface it installs against installed-headers.txt and every declaration in it against the
+# library's exported symbols (check_exports.py, over libclang's Python binding), then
+# configure, build and run a small host project that finds the library with find_package(JXCore)
+# only.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(JXPKG_CLANG NAMES clang++ clang++-14)
 add_test(NAME packaging_InstallConsumer
   COMMAND ${CMAKE_COMMAND}
     -DJXPKG_CMAKE=${CMAKE_COMMAND}
@@ -9,8 +13,11 @@ add_test(NAME packaging_InstallConsumer
     -DJXPKG_CONSUMER_DIR=${CMAKE_CURRENT_LIST_DIR}/consumer
     -DJXPKG_HEADER_LIST=${CMAKE_CURRENT_LIST_DIR}/installed-headers.txt
     -DJXPKG_NM=${CMAKE_NM}
+    -DJXPKG_PYTHON=${Python3_EXECUTABLE}
+    -DJXPKG_PKG_CONFIG=${PKG_CONFIG_EXECUTABLE}
     -DJXPKG_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DJXPKG_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    -DJXPKG_CLANG=${JXPKG_CLANG}
     "-DJXPKG_EXTRA_FLAGS=$<$<CONFIG:Sanitize>:-fsanitize=address,undefined>"
     -P ${CMAKE_CURRENT_LIST_DIR}/check_package.cmake)
 set_tests_properties(packaging_InstallConsumer PROPERTIES

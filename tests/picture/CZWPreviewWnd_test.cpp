@@ -8,7 +8,7 @@
 #include "CZWPreviewWnd.h"
 #include "PictureFixtures.h"
 #include "PictureTestUtil.h"
-#include "private/CalcFitRect.h"
+#include "picture/private/CalcFitRect.h"
 
 TEST(CalcFitRect, Rows) {
   const QRect square(QPoint(0, 0), QPoint(99, 99));  // spans of 99

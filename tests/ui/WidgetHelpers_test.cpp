@@ -20,7 +20,7 @@
 #include "CMultiLanguage.h"
 #include "UiTestUtil.h"
 #include "WidgetHelpers.h"
-#include "private/WidgetHelpersDetail.h"
+#include "ui/private/WidgetHelpersDetail.h"
 #include "tests/core/CoreTestUtil.h"
 
 using namespace jxuitest;

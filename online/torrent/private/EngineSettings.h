@@ -3,7 +3,7 @@
 // state's settings).
 #include <libtorrent/settings_pack.hpp>
 
-#include "private/TorrentTestSettings.h"
+#include "TorrentTestSettings.h"
 
 namespace jxtorrent {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CJXCore.h"
-#include "CMultiLanguage.h"
+#include <JXCore/CJXCore.h>
+#include <JXCore/CMultiLanguage.h>
 
 namespace {
 

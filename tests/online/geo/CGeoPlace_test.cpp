@@ -20,7 +20,7 @@
 #include "CMultiLanguage.h"
 #include "GeoTestServer.h"
 #include "PictureFixtures.h"
-#include "private/GeoPlaceStore.h"
+#include "online/geo/private/GeoPlaceStore.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "CGeoPlace.h"
 #include "CMultiLanguage.h"
 #include "GeoTestServer.h"
-#include "private/GeoServiceProbe.h"
+#include "online/geo/private/GeoServiceProbe.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ModuleEntryPoints.h"
 #include "ModuleFolder.h"
 #include "ModuleTestUtil.h"
-#include "private/ModuleRecord.h"
+#include "online/modules/private/ModuleRecord.h"
 
 using namespace modtest;
 

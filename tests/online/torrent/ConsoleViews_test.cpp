@@ -22,7 +22,7 @@
 #include "SessionStatsView.h"
 #include "Console.h"
 #include "TorrentFixture.h"
-#include "private/TorrentListView.h"
+#include "online/torrent/private/TorrentListView.h"
 
 using namespace jxconsole;
 

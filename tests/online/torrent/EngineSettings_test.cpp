@@ -4,7 +4,7 @@
 #include <libtorrent/session.hpp>
 #include <libtorrent/settings_pack.hpp>
 
-#include "private/EngineSettings.h"
+#include "online/torrent/private/EngineSettings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "private/TorrentTestSettings.h"
+#include "online/torrent/private/TorrentTestSettings.h"
 
 namespace torrentfixture {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "jxcore_export.h"
+#include <JXCore/jxcore_export.h>
 
 class QAction;
 class QBoxLayout;

@@ -2,7 +2,7 @@
 // One action of an action group: a flat tool button with the action's icon and text.
 #include <QToolButton>
 
-#include "jxcore_export.h"
+#include <JXCore/jxcore_export.h>
 
 class QAction;
 

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "jxcore_export.h"
+#include <JXCore/jxcore_export.h>
 
 namespace QSint {
 

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "jxcore_export.h"
+#include <JXCore/jxcore_export.h>
 
 namespace QSint {
 

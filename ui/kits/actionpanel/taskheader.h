@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QIcon>
 
-#include "jxcore_export.h"
+#include <JXCore/jxcore_export.h>
 
 class QLabel;
 

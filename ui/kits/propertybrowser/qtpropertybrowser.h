@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "jxcore_export.h"
+#include <JXCore/jxcore_export.h>
 
 class QtAbstractPropertyManager;
 class QtAbstractPropertyBrowser;

@@ -70,7 +70,9 @@ class JXCORE_EXPORT QtTreePropertyBrowser : public QtAbstractPropertyBrowser {
   void itemChanged(QtBrowserItem* item) override;
 
  private:
-  struct Private;
+  // A nested class takes the browser's visibility: its internals stay out of the library's
+  // symbols.
+  struct JXCORE_NO_EXPORT Private;
   friend struct Private;
   std::unique_ptr<Private> d;
 };
