@@ -18,6 +18,14 @@ RECT Shrunk(const RECT& r, int dx, int dy) {
   return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
 }
 
+// The area with its edges held within +-2^29: no paintable area is larger, and so widths,
+// halves and centres of any area a host passes stay inside an int.
+RECT Saturated(const RECT& r) {
+  static constexpr int kMax = 1 << 29;
+  auto hold = [](int32_t v) { return qBound(-kMax, int(v), kMax); };
+  return RECT{hold(r.left), hold(r.top), hold(r.right), hold(r.bottom)};
+}
+
 }  // namespace
 
 CGFImageFile::CGFImageFile() { SetRetreiveAllFrames(true); }
@@ -106,7 +114,9 @@ bool CGFImageFile::ResampleToPreview() {
   return GIFResampleIncFrame(m_AniFileThumbWidth, m_AniFileThumbHeight, true, m_AniFileMaxFrames);
 }
 
-void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool animate, bool enlarge) {
+void CGFImageFile::DrawAutoFit(HDC dc, const RECT& areaIn, RECT* drawn, bool animate,
+                               bool enlarge) {
+  const RECT area = Saturated(areaIn);
   const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
   RECT D{area.left, area.top, area.left, area.top};
   // An empty picture or area has nothing to fit (and nothing to divide by).
@@ -169,7 +179,8 @@ void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool anima
   Release();
 }
 
-void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
+void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
+  const RECT area = Saturated(areaIn);
   const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
   if (!IsValid() || areaW == 0 || areaH == 0) return;
 
@@ -227,6 +238,8 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
         m_pSmallImage->Draw(dc, area);
       }
     }
+    // A cover scale too large to make (a very thin picture): the painter scales and cuts.
+    if (!m_pSmallImage) CImageBase::DrawFullSupport(dc, area);
   }
   Release();
 }

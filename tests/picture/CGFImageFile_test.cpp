@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "CGFImageFile.h"
+#include "FileTestUtil.h"
 #include "PictureFixtures.h"
 #include "PictureTestUtil.h"
 
@@ -303,6 +305,51 @@ TEST_F(PictureObject, StateQueriesAndThePreviewResample) {
   EXPECT_EQ(anim.GetNumFrames(), CGFImageFile::m_AniFileMaxFrames);
   EXPECT_EQ(anim.GetFrame(19)->GetWidth(), 171);
   EXPECT_EQ(anim.GetFrame(19)->GetHeight(), CGFImageFile::m_AniFileThumbHeight);
+}
+
+TEST_F(PictureObject, ThinPicturesAndExtremeAreasStayWithinTheCaps) {
+  // 1 x 60000 and 20000 x 2 are small files whose covering scales are gigabytes.
+  jxtest::WriteBytes(Path("tall.png"), jxtest::BlackPng(1, 60000));
+  jxtest::WriteBytes(Path("flat.png"), jxtest::BlackPng(20000, 2));
+  for (const char* name : {"tall.png", "flat.png"}) {
+    SCOPED_TRACE(name);
+    Picture p;
+    ASSERT_TRUE(p.Load(Path(name)));
+    const int w = p.GetWidth();
+    EXPECT_FALSE(p.ResampleToPreview());
+    EXPECT_EQ(p.GetWidth(), w);
+    // The filling draw cannot keep such a cover as its thumbnail: it paints the picture itself.
+    const QImage canvas = Paint(500, 500, [&](HDC dc) {
+      p.DrawFullSupport(dc, RECT{0, 0, 500, 500}, false);
+    });
+    EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 500, 500));
+    EXPECT_TRUE(SameRgb(canvas.pixel(250, 250), Qt::black));
+    EXPECT_FALSE(p.m_pSmallImage);
+  }
+
+  // The whole coordinate plane as the area: both draws centre on the origin, which the painter
+  // moves to the canvas's centre.
+  Picture p;
+  ASSERT_TRUE(p.Load(Path("wide.png")));  // 100 x 50
+  const RECT plane{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  auto paintCentred = [&](auto draw) {
+    return Paint(400, 400, [&](HDC dc) {
+      dc.painter->translate(200, 200);
+      draw(dc);
+    });
+  };
+  RECT drawn{};
+  QImage canvas = paintCentred([&](HDC dc) { p.DrawAutoFit(dc, plane, &drawn, false, false); });
+  EXPECT_EQ(ToQRect(drawn), QRect(-50, -25, 100, 50));
+  EXPECT_EQ(PaintedBounds(canvas), QRect(150, 175, 100, 50));
+  canvas = paintCentred([&](HDC dc) { p.DrawFullSupport(dc, plane, false); });
+  EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 400, 400));
+  p.EnableLoadingAnimate();
+  canvas = paintCentred([&](HDC dc) {
+    p.DrawAutoFit(dc, plane, &drawn, true, true);
+    p.DrawFullSupport(dc, plane, true);
+  });
+  EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 400, 400));
 }
 
 TEST_F(PictureObject, ClearSmallImageWaitsForTheDrawThatHoldsTheThumbnail) {
