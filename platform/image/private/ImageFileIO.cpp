@@ -260,7 +260,9 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
   if (!reader.canRead()) return fail(QStringLiteral("not a picture format that can be read"));
   const QByteArray format = reader.format();
 
-  // Everything that can be refused is refused here, before a pixel is decoded.
+  // Everything that can be refused is refused here, before a pixel is decoded. The count comes
+  // first: asked after the size, the TIFF plug-in counts one page whatever the file holds.
+  const int declaredCount = allFrames ? reader.imageCount() : 1;
   const QSize declared = reader.size();
   const int64_t declaredPixels =
       declared.isValid() ? int64_t(declared.width()) * declared.height() : 0;
@@ -279,7 +281,6 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
   const bool sequential = reader.supportsAnimation();
   int count = 1;
   if (allFrames) {
-    const int declaredCount = reader.imageCount();
     if (declaredCount > CImageBase::kMaxFrames)
       return fail(QStringLiteral("the file has too many frames (%1)").arg(declaredCount));
     if (declaredCount > 1)
@@ -299,6 +300,9 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
         return fail(QStringLiteral("the file is cut short"));
       }
       if (i == CImageBase::kMaxFrames) return fail(QStringLiteral("the file has too many frames"));
+      // The pages of a multi-page file have sizes of their own.
+      if (!sequential && TooManyPixels(reader.size()))
+        return fail(QStringLiteral("the picture is too large (page %1)").arg(i + 1));
     }
     QImage image;
     if (!reader.read(&image)) {
