@@ -78,6 +78,9 @@ uint32_t Be32(const uchar* p) {
 
 const uchar kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+uint32_t Le16(const uchar* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uchar* p) { return Le16(p) | (Le16(p + 2) << 16); }
+
 // Walks a JPEG stream's segments to its first scan. Returns the offset after that scan's
 // header, or -1 when the stream ends (or breaks) before; *dpi receives a JFIF density.
 qint64 JpegScanStart(const uchar* d, qint64 n, int* dpi) {
@@ -130,9 +133,6 @@ int PngDpi(const uchar* d, qint64 n) {
   }
   return 0;
 }
-
-uint32_t Le16(const uchar* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
-uint32_t Le32(const uchar* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 // The size a PNG's header declares; invalid when the data is no PNG.
 QSize PngSize(const uchar* d, qint64 n) {
@@ -196,6 +196,13 @@ bool ContainerTooLarge(const QByteArray& format, const uchar* d, qint64 n) {
 // A density in dots per inch as GetXDPI holds it: rounded, 0 for none and for one that an int
 // cannot hold.
 int HeldDpi(double dpi) { return dpi >= 0.5 && dpi < double(INT_MAX) ? qRound(dpi) : 0; }
+
+// The density of a BMP's info header (pixels per metre), in dots per inch; 0 without one.
+int BmpDpi(const uchar* d, qint64 n) {
+  if (n < 42 || d[0] != 'B' || d[1] != 'M' || Le32(d + 14) < 40) return 0;
+  const int32_t perMetre = int32_t(Le32(d + 38));
+  return perMetre > 0 ? qRound(perMetre * 0.0254) : 0;
+}
 
 QByteArray WriterFormat(unsigned format, const QString& path) {
   switch (format) {
@@ -276,6 +283,7 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
   if (format == "jpeg" && !JpegComplete(d, n, &nativeDpi))
     return fail(QStringLiteral("the file is cut short"));
   if (format == "png") nativeDpi = PngDpi(d, n);
+  if (format == "bmp") nativeDpi = BmpDpi(d, n);
 
   // Animated formats read on frame by frame; multi-page ones are told which page comes next.
   const bool sequential = reader.supportsAnimation();
