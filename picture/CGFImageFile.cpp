@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 int32_t CGFImageFile::m_AniFileMaxFrames = 20;
 int32_t CGFImageFile::m_AniFileThumbWidth = 192;
