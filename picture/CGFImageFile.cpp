@@ -1,10 +1,7 @@
 #include "CGFImageFile.h"
 
-#include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
 
 int32_t CGFImageFile::m_AniFileMaxFrames = 20;
 int32_t CGFImageFile::m_AniFileThumbWidth = 192;
@@ -18,36 +15,25 @@ RECT Shrunk(const RECT& r, int dx, int dy) {
   return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
 }
 
+// The area with its edges held within +-2^29: no paintable area is larger, and so widths,
+// halves and centres of any area a host passes stay inside an int.
+RECT Saturated(const RECT& r) {
+  static constexpr int kMax = 1 << 29;
+  auto hold = [](int32_t v) { return qBound(-kMax, int(v), kMax); };
+  return RECT{hold(r.left), hold(r.top), hold(r.right), hold(r.bottom)};
+}
+
 }  // namespace
 
 CGFImageFile::CGFImageFile() { SetRetreiveAllFrames(true); }
 
-CGFImageFile::CGFImageFile(const CGFImageFile& other) : CVXImage(other) { CopyFields(other); }
-
-CGFImageFile& CGFImageFile::operator=(const CGFImageFile& other) {
-  if (this == &other) return *this;
-  CVXImage::operator=(other);
-  CopyFields(other);
-  ClearSmallImage();
-  return *this;
-}
-
+CGFImageFile::CGFImageFile(const CGFImageFile& other) = default;
+CGFImageFile& CGFImageFile::operator=(const CGFImageFile& other) = default;
 CGFImageFile::~CGFImageFile() = default;
 
-void CGFImageFile::CopyFields(const CGFImageFile& other) {
-  std::memcpy(m_HostBlock, other.m_HostBlock, sizeof m_HostBlock);
-  m_nHostValue1 = other.m_nHostValue1;
-  m_strText = other.m_strText;
-  m_nHostValue2 = other.m_nHostValue2;
-  m_nLoadingSteps = other.m_nLoadingSteps;
-  m_nFrameIndex = other.m_nFrameIndex;
-  m_nElapsed = other.m_nElapsed;
-  m_nDueFrames = other.m_nDueFrames;
-  m_nHostInts[0] = other.m_nHostInts[0];
-  m_nHostInts[1] = other.m_nHostInts[1];
-  m_bTransparent = other.m_bTransparent;
-  m_bAnimate = other.m_bAnimate;
-  m_bHostFlag = other.m_bHostFlag;
+CGFImageFile::ThumbnailSlot& CGFImageFile::ThumbnailSlot::operator=(const ThumbnailSlot& other) {
+  if (this != &other) Clear();
+  return *this;
 }
 
 void CGFImageFile::Close() {
@@ -55,20 +41,48 @@ void CGFImageFile::Close() {
   CVXImage::Close();
 }
 
-void CGFImageFile::ClearSmallImage() {
-  while (!TryClaim()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  m_pSmallImage.reset();
-  Release();
+void CGFImageFile::ClearSmallImage() { m_small.Clear(); }
+
+void CGFImageFile::ThumbnailSlot::Clear() {
+  std::unique_lock<std::mutex> lock(mutex);
+  clearPending = true;
+  while (clearPending) {
+    if (TryClaim()) {
+      image.reset();
+      clearPending = false;
+      busy = false;
+      return;
+    }
+    // The draw that holds the flag frees the thumbnail when it lets go (see Release).
+    done.wait(lock);
+  }
+}
+
+void CGFImageFile::ThumbnailSlot::Release() {
+  if (clearPending) {
+    image.reset();  // still held: no other draw can be showing it
+    std::lock_guard<std::mutex> lock(mutex);
+    clearPending = false;
+    busy = false;
+    done.notify_all();
+    return;
+  }
+  busy = false;
+  // A clear that came after the check above found the flag held: wake it to claim it now.
+  if (clearPending) {
+    std::lock_guard<std::mutex> lock(mutex);
+    done.notify_all();
+  }
 }
 
 void CGFImageFile::DropStaleThumbnail() {
   // Loading, closing, any operation on the picture and a write through GetBits change the key.
-  if (m_pSmallImage && m_nSmallImageKey != GetCacheKey()) m_pSmallImage.reset();
+  if (m_small.image && m_small.key != GetCacheKey()) m_small.image.reset();
 }
 
 void CGFImageFile::SetThumbnail(std::unique_ptr<CVXImage> thumbnail) {
-  m_pSmallImage = std::move(thumbnail);
-  m_nSmallImageKey = GetCacheKey();
+  m_small.image = std::move(thumbnail);
+  m_small.key = GetCacheKey();
 }
 
 const CVXImage* CGFImageFile::NextFrame() {
@@ -106,7 +120,9 @@ bool CGFImageFile::ResampleToPreview() {
   return GIFResampleIncFrame(m_AniFileThumbWidth, m_AniFileThumbHeight, true, m_AniFileMaxFrames);
 }
 
-void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool animate, bool enlarge) {
+void CGFImageFile::DrawAutoFit(HDC dc, const RECT& areaIn, RECT* drawn, bool animate,
+                               bool enlarge) {
+  const RECT area = Saturated(areaIn);
   const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
   RECT D{area.left, area.top, area.left, area.top};
   // An empty picture or area has nothing to fit (and nothing to divide by).
@@ -150,7 +166,7 @@ void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool anima
     return;
   }
   DropStaleThumbnail();
-  const CVXImage* thumb = m_pSmallImage.get();
+  const CVXImage* thumb = m_small.image.get();
   if (thumb && thumb->GetWidth() == w && thumb->GetHeight() == h) {
     thumb->Draw(dc, D);
   } else if (w >= W && h >= H) {
@@ -158,18 +174,19 @@ void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool anima
   } else if (thumb && thumb->GetWidth() >= w && thumb->GetHeight() >= h) {
     Draw(dc, D);
   } else {
-    m_pSmallImage.reset();
+    m_small.image.reset();
     auto made = std::make_unique<CVXImage>();
     // The thumbnail shows the picture only: its frames would be dead weight.
     if (made->Copy(*this, true, false, true, true) && made->Zoom(w, h)) {
       SetThumbnail(std::move(made));
-      m_pSmallImage->Draw(dc, D);
+      m_small.image->Draw(dc, D);
     }
   }
   Release();
 }
 
-void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
+void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
+  const RECT area = Saturated(areaIn);
   const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
   if (!IsValid() || areaW == 0 || areaH == 0) return;
 
@@ -179,8 +196,8 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
       const RECT grown = Shrunk(area, s * (areaW / 8) / 2, s * (areaH / 8) / 2);
       if (TryClaim()) {
         DropStaleThumbnail();
-        if (m_pSmallImage)
-          m_pSmallImage->Draw(dc, grown);
+        if (m_small.image)
+          m_small.image->Draw(dc, grown);
         else
           Draw(dc, grown);
         Release();
@@ -201,8 +218,8 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
   }
   DropStaleThumbnail();
   const int W = GetWidth(), H = GetHeight();
-  if (m_pSmallImage && m_pSmallImage->GetWidth() == areaW && m_pSmallImage->GetHeight() == areaH) {
-    m_pSmallImage->Draw(dc, area);
+  if (m_small.image && m_small.image->GetWidth() == areaW && m_small.image->GetHeight() == areaH) {
+    m_small.image->Draw(dc, area);
   } else if (areaW >= W && areaH >= H) {
     // Room for the whole picture: fitted, not cut.
     const float q = float(H) / float(W);
@@ -216,7 +233,7 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
     fitted.bottom = fitted.top + fh;
     Draw(dc, fitted, &area);
   } else {
-    m_pSmallImage.reset();
+    m_small.image.reset();
     CVXImage cover;
     // Only the picture is cut for the thumbnail, so its frames need no resampling.
     if (cover.Copy(*this, true, false, true, true) && cover.ResampleIncFrame(areaW, areaH, true)) {
@@ -224,9 +241,11 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
       auto made = std::make_unique<CVXImage>();
       if (cover.Crop(RECT{x, y, x + areaW, y + areaH}, made.get())) {
         SetThumbnail(std::move(made));
-        m_pSmallImage->Draw(dc, area);
+        m_small.image->Draw(dc, area);
       }
     }
+    // A cover scale too large to make (a very thin picture): the painter scales and cuts.
+    if (!m_small.image) CImageBase::DrawFullSupport(dc, area);
   }
   Release();
 }

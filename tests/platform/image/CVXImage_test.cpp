@@ -2,7 +2,9 @@
 // GPS values.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 
 #include "CVXImage.h"
 #include "FileTestUtil.h"
@@ -213,6 +215,48 @@ TEST_F(Pictures, ResampledSizesMatchImageMagick) {
   EXPECT_TRUE(copy.IsValid32bits());
 }
 
+TEST_F(Pictures, ResultsBeyondTheLoadingCapsAreRefused) {
+  // Each would take gigabytes (or more than an int of bytes): false, the picture as it was.
+  struct Row {
+    const char* what;
+    std::function<bool(CVXImage&)> op;
+  } rows[] = {
+      {"Zoom(INT_MAX, 1)", [](CVXImage& p) { return p.Zoom(INT_MAX, 1); }},
+      {"Zoom(1, INT_MAX)", [](CVXImage& p) { return p.Zoom(1, INT_MAX); }},
+      {"Zoom(70000, 70000)", [](CVXImage& p) { return p.Zoom(70000, 70000); }},
+      {"Zoom into dst",
+       [](CVXImage& p) {
+         CVXImage dst;
+         return p.Zoom(70000, 70000, &dst) || dst.IsValid();
+       }},
+      {"ResampleIncFrame(INT_MAX, INT_MAX)",
+       [](CVXImage& p) { return p.ResampleIncFrame(INT_MAX, INT_MAX, true); }},
+      {"CropZoomIncFrame(INT_MAX, INT_MAX)",
+       [](CVXImage& p) { return p.CropZoomIncFrame(INT_MAX, INT_MAX); }},
+      {"CropZoomIncFrame(rect, 100000, 100000)",
+       [](CVXImage& p) {
+         return p.CropZoomIncFrame(RECT{0, 0, 10, 10}, 100000, 100000);
+       }},
+  };
+  const CVXImage plasma = Load("plasma.png");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    CVXImage copy = plasma;
+    EXPECT_FALSE(r.op(copy));
+    EXPECT_EQ(Wrap(copy), Wrap(plasma));
+  }
+  // Frames count together: nine pictures of 9000 x 9000 are 2.9 GB, each within the pixel cap.
+  QStringList nine{"-size", "4x4"};
+  for (int i = 0; i < 8; ++i) nine << QString("xc:rgb(%1,0,0)").arg(i * 30);
+  ASSERT_TRUE(jxtest::Convert(nine << Path("eight.gif")));
+  CVXImage anim = Load("eight.gif", true);
+  ASSERT_EQ(anim.GetNumFrames(), 8);
+  EXPECT_FALSE(anim.CropZoomIncFrame(9000, 9000));
+  EXPECT_FALSE(anim.ResampleIncFrame(9000, 9000, true));
+  EXPECT_EQ(anim.GetFrame(7)->GetWidth(), 4);
+  EXPECT_TRUE(anim.CropZoomIncFrame(900, 900));
+}
+
 TEST_F(Pictures, HistogramCountsMatchImageMagick) {
   const auto magick = jxtest::MagickHistogram(Path("plasma.png"));
   ASSERT_FALSE(magick.empty());
@@ -291,6 +335,37 @@ TEST_F(Pictures, AnimatedFilesKeepEveryFrameWithItsDelay) {
   anim.Close();
   EXPECT_EQ(anim.GetNumFrames(), 0);
   EXPECT_FALSE(anim.IsValid());
+}
+
+TEST_F(Pictures, EveryPageOfATiffIsAFrame) {
+  ASSERT_TRUE(jxtest::Convert({"-size", "20x10", "xc:red", "-size", "30x15", "xc:lime", "-size",
+                               "8x8", "xc:blue", Path("pages.tif")}));
+  const CVXImage first = Load("pages.tif");
+  EXPECT_EQ(first.GetNumFrames(), 0);
+  EXPECT_TRUE(jxtest::AllPixels(first, Qt::red));
+
+  const CVXImage pages = Load("pages.tif", true);
+  ASSERT_EQ(pages.GetNumFrames(), 3);
+  const QSize sizes[] = {QSize(20, 10), QSize(30, 15), QSize(8, 8)};
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const CVXImage* page = pages.GetFrame(i);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(QSize(page->GetWidth(), page->GetHeight()), sizes[i]);
+    EXPECT_TRUE(jxtest::AllPixels(*page, colours[i]));
+  }
+  EXPECT_EQ(QSize(pages.GetWidth(), pages.GetHeight()), sizes[0]);
+
+  // A later page that declares 17000 x 17000 is refused from its directory (it holds no
+  // pixels to decode); the first page alone still loads.
+  jxtest::WriteBytes(Path("hugepage.tif"),
+                     jxtest::GreyTiff({{QSize(16, 16)}, {QSize(17000, 17000), false}}));
+  CVXImage huge;
+  huge.SetRetreiveAllFrames(true);
+  EXPECT_FALSE(huge.LoadFile(Wide(Path("hugepage.tif")).c_str()));
+  EXPECT_TRUE(huge.GetLastError().contains("too large")) << huge.GetLastError().toStdString();
+  EXPECT_EQ(Load("hugepage.tif").GetWidth(), 16);
 }
 
 TEST_F(Pictures, AHundredThousandFrameAnimationIsRefused) {
