@@ -272,22 +272,44 @@ QString CGeoPlace::QueryRemoteGeoAPI(double latitude, double longitude) {
   QNetworkAccessManager manager;
   // Declared after the manager, so it goes first; freed on every path.
   const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(address))));
+  // Qt stops reading from the socket while this much waits unread.
+  reply->setReadBufferSize(kMaxAnswerBytes + 1);
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
+  QByteArray data;
+  bool tooLarge = false;
+  // The answer is read as it comes and given up once it is longer than any place answer.
+  const auto take = [&] {
+    data += reply->read(kMaxAnswerBytes + 1 - data.size());
+    if (data.size() > kMaxAnswerBytes) tooLarge = true;
+  };
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxAnswerBytes) {
+      tooLarge = true;
+      loop.quit();
+    }
+  });
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+    take();
+    if (tooLarge) loop.quit();
+  });
   QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(kRequestTimeLimitMs);
   if (!reply->isFinished()) loop.exec();
-  if (!reply->isFinished()) {
-    // What came within the time is no answer to parse.
-    reply->abort();
-    m_nLastNetworkError = QNetworkReply::TimeoutError;
+  reply->disconnect(&loop);
+  if (!tooLarge && reply->isFinished()) take();
+  if (tooLarge || !reply->isFinished()) {
+    // What came within the time is no answer to parse, nor is an answer of that size. A reply
+    // that has failed ends by itself: ending it again would be a second error.
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) reply->abort();
+    m_nLastNetworkError =
+        tooLarge ? QNetworkReply::UnknownContentError : QNetworkReply::TimeoutError;
     return QString();
   }
   m_nLastNetworkError = reply->error();
   if (reply->error() != QNetworkReply::NoError) return QString();
-  const QByteArray data = reply->readAll();
   return m_nProvider == kProviderBaidu ? GetNameFromBaiduJson(data) : GetNameFromGoogleJson(data);
 }
 

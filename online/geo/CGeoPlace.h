@@ -50,6 +50,8 @@ class JXCORE_EXPORT CGeoPlace {
   enum { kProviderGoogle = 0, kProviderBaidu = 2 };
   static constexpr double kHitDistanceKm = 5.0;
   static constexpr int kRequestTimeLimitMs = 5000;
+  // A service answer longer than this is no place answer (those are a few kilobytes).
+  static constexpr int kMaxAnswerBytes = 256 * 1024;
 
   CGeoPlace();
   // A copy has every field of the original and a connection of its own to the same file, so
@@ -85,7 +87,8 @@ class JXCORE_EXPORT CGeoPlace {
   const TString<wchar_t, 8>& GetLanguageName() const { return m_strLanguage; }
   const TString<char, 8>& GetLanguageCode() const { return m_strLangCode; }
   // The QNetworkReply::NetworkError of the last service request: TimeoutError after 5 s
-  // without an answer, ProtocolUnknownError when the service is not configured.
+  // without an answer, UnknownContentError for an answer longer than kMaxAnswerBytes,
+  // ProtocolUnknownError when the service is not configured.
   int32_t GetLastNetworkError() const { return m_nLastNetworkError; }
   // The parser's text for the last answer that was not JSON.
   const QString& GetLastJsonError() const { return m_strLastJsonError; }

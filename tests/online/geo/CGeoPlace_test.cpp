@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -354,6 +355,30 @@ TEST_F(GeoPlace, AFailedRequestStoresNothingAndNamesNoKey) {
     }
   }
   EXPECT_EQ(geotest::Stats().value("signing_key_seen").toInt(), 0);
+}
+
+TEST_F(GeoPlace, AnAnswerLongerThanAnyPlaceIsGivenUp) {
+  // One that never ends and one that announces 10 GB: both end at the cap, long before the
+  // time limit, and the service is asked to stop sending.
+  const auto sent = [](const char* kind) {
+    return geotest::Stats().value("sent").toObject().value(kind).toArray();
+  };
+  for (const char* kind : {"endless", "huge"}) {
+    SCOPED_TRACE(kind);
+    const int before = sent(kind).size();
+    UseScenario(kind);
+    TestPlace place;
+    EXPECT_TRUE(place.LalngToString(48.85, 2.35).isEmpty());
+    EXPECT_EQ(place.GetLastNetworkError(), QNetworkReply::UnknownContentError);
+    EXPECT_EQ(place.GetCache().GetCount(), 0);
+    ASSERT_TRUE(jxtest::WaitUntil([&] { return sent(kind).size() > before; }, 20000));
+    // Some megabytes sit in the sockets' buffers; the whole answer would be gigabytes.
+    EXPECT_LT(sent(kind).last().toDouble(), 64.0 * 1024 * 1024);
+  }
+  // A long but sound answer is still read.
+  UseScenario("g-ok-padded");
+  TestPlace place;
+  EXPECT_EQ(place.LalngToString(40, 116), QStringLiteral("Padded 40.000000,116.000000"));
 }
 
 TEST_F(GeoPlace, PicturesWithoutAPositionAskNobody) {

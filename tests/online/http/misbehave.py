@@ -229,6 +229,11 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/query-big":  # 100 KB of text
             b = b"x" * 100000
             send(header(200, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
+        elif path == "/query-endless":  # text without a length that goes on until the client closes
+            send(header(200, [("Content-Type", "text/plain")]))
+            end = time.monotonic() + 30
+            while time.monotonic() < end:
+                send(b"y" * 65536)
         elif path == "/query-500-big":  # an error page longer than the answer cap
             b = b"e" * 100000
             send(header(500, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)

@@ -413,6 +413,16 @@ TEST_F(DialogTest, AnUpdateLogThatIsNotAWebAddressIsNotFetched) {
   EXPECT_EQ(Child<QTextBrowser>("textDescr")->toPlainText(), QStringLiteral("Short description"));
 }
 
+TEST_F(DialogTest, AnUpdateLogLongerThanItsBufferIsNotShown) {
+  SetText(m_Query.m_szLatestInfo, 2048, "Short description");
+  m_Case.WriteBytes("UpdateLog.txt", QByteArray(400000, 'l'));  // the buffer holds 300 KB
+  m_Query.m_strUpdateLog = m_Case.Url("UpdateLog.txt").toStdWString().c_str();
+  Open();
+  ASSERT_EQ(m_Case.Hits("UpdateLog.txt", 1), 1);
+  updatetest::Settle(500);
+  EXPECT_EQ(Child<QTextBrowser>("textDescr")->toPlainText(), QStringLiteral("Short description"));
+}
+
 // ---- torrents ----
 
 // opentracker and an aria2c seeder of the servers' setup file, on loopback.

@@ -284,6 +284,7 @@ TEST_F(QueryTest, EventsOfStartupAndUserChecks) {
     const char* latest;  // null: the server is unreachable; "": no LatestVersion
     int read;
     int failed;
+    int padding = 0;  // bytes of a comment line after the keys
   } const cases[] = {
       {"start-up, same version", true, "5.2.0", 0, 0},
       {"start-up, newer version", true, "5.3.0", 1, 0},
@@ -291,6 +292,8 @@ TEST_F(QueryTest, EventsOfStartupAndUserChecks) {
       {"user, no LatestVersion", false, "", 0, 0},
       {"user, server unreachable", false, nullptr, 0, 1},
       {"start-up, server unreachable", true, nullptr, 0, 0},
+      // Longer than the 4096 bytes a version file may have: not read at all.
+      {"user, version file too long", false, "5.3.0", 0, 1, CJXQuery::kVersionFileSize},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,7 +303,8 @@ TEST_F(QueryTest, EventsOfStartupAndUserChecks) {
     if (!c.latest)
       host.root = "http://127.0.0.9/";  // no server there
     else if (*c.latest)
-      server.Write("Version.ini", VersionFile(c.latest, {"[URL]", "LatestEXE=http://h/x.exe"}));
+      server.Write("Version.ini", VersionFile(c.latest, {"[URL]", "LatestEXE=http://h/x.exe",
+                                                         ";" + QString(c.padding, 'x')}));
     else
       server.Write("Version.ini", {"[Update]", "QueryPeriod=5"});
     MessageWindow window;
