@@ -184,7 +184,7 @@ QString CGeoPlace::LalngToString(double latitude, double longitude) {
     if (std::fabs(entry.latitude - latitude) > kDegreesInReach) continue;
     GEO_PLACE_INFO& place = *entry.place;
     if (Distance(latitude, longitude, place.latitude, place.longitude) > kHitDistanceKm) continue;
-    ++place.ref;
+    if (place.ref < INT32_MAX) ++place.ref;  // the most used place stays the most used
     if (IsStoreOpen()) m_pStore->SetRef(m_strTableName, place.rowId, place.ref);
     return place.name;  // its key stays, and with it its place in the walk
   }

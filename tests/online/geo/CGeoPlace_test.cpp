@@ -530,6 +530,27 @@ TEST_F(GeoPlace, KnownPlacesAreWalkedMostUsedFirstAndUpdatedByTheirRow) {
   }
 }
 
+TEST_F(GeoPlace, AUseCountAtItsLimitStaysThere) {
+  // Counts as large as a count can be, and one larger than an int that another program wrote.
+  ReadDb(DbFile(),
+         "create table GEOName_en (ref integer,latitude real,longitude real,Name nvarchar(128));"
+         "insert into GEOName_en (rowid, ref, latitude, longitude, Name) values"
+         " (1, 2147483647, 30.0, 100.0, 'Busy'), (2, 4294967296, 40.0, 100.0, 'Busier');");
+  TestPlace place;
+  ASSERT_TRUE(place.Init());
+  EXPECT_EQ(place.LalngToString(30.0, 100.0), "Busy");
+  EXPECT_EQ(place.LalngToString(40.0, 100.0), "Busier");
+  int places = 0;
+  for (const auto& node : place.GetCache()) {
+    EXPECT_EQ(node.value.ref, INT32_MAX) << node.value.name.toStdString();
+    ++places;
+  }
+  EXPECT_EQ(places, 2);
+  const QJsonArray rows = Rows(ReadDb(DbFile()), "GEOName_en");
+  ASSERT_EQ(rows.size(), 2);
+  for (const QJsonValue& row : rows) EXPECT_EQ(row[1].toDouble(), 2147483647.0);
+}
+
 TEST(GeoPlaceStore, TableNamesAreTheLanguageTablesOnly) {
   struct Row {
     const char* name;
