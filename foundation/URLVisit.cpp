@@ -102,10 +102,15 @@ class VisitThread : public QThread {
     // Qt stops taking the unread answer from the socket once this much waits.
     reply->setReadBufferSize(kVisitReadBuffer);
     // The answer is never read: once its headers are in (or it failed), the visit is over.
-    auto done = [this, reply] {
-      if (reply->property("jxDone").toBool()) return;
+    // A reply that has failed, or whose status is an error that Qt reports after the header,
+    // ends by itself: ending it once more would be a second error, which Qt complains about.
+    auto done = [this, reply = QPointer<QNetworkReply>(reply)] {
+      if (!reply || reply->property("jxDone").toBool()) return;
+      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      if (!reply->isFinished() && (reply->error() != QNetworkReply::NoError || status >= 400))
+        return;
       reply->setProperty("jxDone", true);
-      reply->abort();
+      if (!reply->isFinished()) reply->abort();
       reply->deleteLater();
       --m_pending;
     };

@@ -43,6 +43,15 @@ bool ContentLength(QNetworkReply* reply, bool redirected, qint64* length) {
   return true;
 }
 
+// Aborts a reply that is still under way. One that has failed, or whose status is an error
+// that Qt reports after the header, ends by itself: ending it once more would be a second
+// error, which Qt complains about.
+void EndOnce(QNetworkReply* reply) {
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (!reply->isFinished() && reply->error() == QNetworkReply::NoError && status < 400)
+    reply->abort();
+}
+
 }  // namespace
 
 QHttpDownloader::QHttpDownloader(QObject* parent)
@@ -59,7 +68,7 @@ void QHttpDownloader::releaseReply() {
   QNetworkReply* reply = m_pReply;
   m_pReply = nullptr;
   reply->disconnect(this);
-  reply->abort();
+  EndOnce(reply);
   reply->deleteLater();
 }
 
@@ -198,7 +207,8 @@ bool QHttpDownloader::acceptAnswer() {
   if (!m_bAccepted) {
     // Nothing of a refused answer is written. The abort runs after this signal has been
     // handled and reports through onError and onFinished.
-    QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pReply, [reply = m_pReply] { EndOnce(reply); }, Qt::QueuedConnection);
   }
   return m_bAccepted;
 }
@@ -222,7 +232,8 @@ void QHttpDownloader::onReadyRead() {
   if (!jxhttp::WriteAll(&m_File, data.constData(), data.size(), &why)) {
     m_bAccepted = false;
     m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
-    QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pReply, [reply = m_pReply] { EndOnce(reply); }, Qt::QueuedConnection);
     return;
   }
   m_nWritten += data.size();

@@ -131,6 +131,33 @@ TEST_F(QueryTest, StatisticsAddressesGetTheQueryPartWithOneSeparator) {
     EXPECT_EQ(httptest::AccessLogFor(c.sent.mid(16), false, 1).size(), 1) << c.sent.toStdString();
 }
 
+QStringList gMessages;
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { gMessages << text; }
+
+TEST_F(QueryTest, StatisticsVisitsEndTheirRequestsOnce) {
+  HostConfig host;
+  CJXQuery query;
+  Start(query, host);
+  // An answer the server gives, an error status of nginx and one of the misbehaving server,
+  // a few times each: how a request ends twice depends on when its header is handled.
+  const wchar_t* const addresses[] = {L"http://127.0.0.1/update/stat/once",
+                                      L"http://127.0.0.1/nothing-here",
+                                      L"http://127.0.0.2/query-500"};
+  gMessages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(&KeepMessage);
+  for (int round = 0; round < 10; ++round)
+    for (const wchar_t* address : addresses) query.InvokeStatisticsURL(address);
+  const bool idle = WaitURLVisits(20000);
+  updatetest::Settle(300);  // what the visits' thread still prints
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(idle);
+  const QString sent = "?ver=5.2.0&App=My_App&Lang=English";
+  EXPECT_EQ(httptest::AccessLogFor("/update/stat/once" + sent, false, 10).size(), 10);
+  EXPECT_EQ(httptest::AccessLogFor("/nothing-here" + sent, false, 10).size(), 10);
+  for (const QString& message : gMessages)
+    EXPECT_FALSE(message.contains("QNetworkReply")) << message.toStdString();
+}
+
 TEST_F(QueryTest, StatisticsDaySequence) {
   HostConfig host;
   const QString stat = "http://127.0.0.1/update/stat/seq" + m_Case.Path("").mid(14).chopped(1);
