@@ -59,20 +59,13 @@ QString ServiceBase(const wchar_t* setting) {
 
 }  // namespace
 
-CGeoPlace::CGeoPlace()
-    : m_strConnectionName(NewConnectionName()), m_strTableName(QLatin1String(kTablePrefix)) {
+CGeoPlace::CGeoPlace() : m_strConnectionName(NewConnectionName()) {
+  m_strTableName = QLatin1String(kTablePrefix);
   m_strLangCode = "en";
 }
 
 CGeoPlace::CGeoPlace(const CGeoPlace& other)
-    : m_nProvider(other.m_nProvider),
-      m_strConnectionName(NewConnectionName()),
-      m_strTableName(other.m_strTableName),
-      m_strLanguage(other.m_strLanguage),
-      m_strLangCode(other.m_strLangCode),
-      m_Cache(other.m_Cache),
-      m_nLastNetworkError(other.m_nLastNetworkError),
-      m_strLastJsonError(other.m_strLastJsonError) {
+    : jxgeo::GeoPlaceFields(other), m_strConnectionName(NewConnectionName()) {
   RebuildWalk();
   OpenStoreLike(other);
 }
@@ -80,14 +73,8 @@ CGeoPlace::CGeoPlace(const CGeoPlace& other)
 CGeoPlace& CGeoPlace::operator=(const CGeoPlace& other) {
   if (this == &other) return *this;
   m_pStore.reset();
-  m_Cache = other.m_Cache;
+  jxgeo::GeoPlaceFields::operator=(other);
   RebuildWalk();
-  m_nProvider = other.m_nProvider;
-  m_strTableName = other.m_strTableName;
-  m_strLanguage = other.m_strLanguage;
-  m_strLangCode = other.m_strLangCode;
-  m_nLastNetworkError = other.m_nLastNetworkError;
-  m_strLastJsonError = other.m_strLastJsonError;
   OpenStoreLike(other);
   return *this;
 }

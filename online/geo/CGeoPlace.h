@@ -43,9 +43,22 @@ struct GEO_PLACE_INFO {
 
 namespace jxgeo {
 class GeoPlaceStore;
-}
 
-class JXCORE_EXPORT CGeoPlace {
+// The fields of a CGeoPlace that a copy takes as they are, the known places entry by entry
+// (an assignment empties the target's first). Its connection, its open file and its walk are
+// each object's own.
+struct GeoPlaceFields {
+  int32_t m_nProvider = 0;  // CGeoPlace::kProviderGoogle
+  QString m_strTableName;
+  TString<wchar_t, 8> m_strLanguage;  // empty: not initialised
+  TString<char, 8> m_strLangCode;
+  TMap<int32_t, GEO_PLACE_INFO> m_Cache;
+  int32_t m_nLastNetworkError = 0;
+  QString m_strLastJsonError;
+};
+}  // namespace jxgeo
+
+class JXCORE_EXPORT CGeoPlace : private jxgeo::GeoPlaceFields {
  public:
   enum { kProviderGoogle = 0, kProviderBaidu = 2 };
   static constexpr double kHitDistanceKm = 5.0;
@@ -133,16 +146,9 @@ class JXCORE_EXPORT CGeoPlace {
   bool IsStoreOpen() const;
   void OpenStoreLike(const CGeoPlace& other);
 
-  int32_t m_nProvider = kProviderGoogle;
-  QString m_strConnectionName;  // of this object alone
-  QString m_strTableName;
-  TString<wchar_t, 8> m_strLanguage;  // empty: not initialised
-  TString<char, 8> m_strLangCode;
-  TMap<int32_t, GEO_PLACE_INFO> m_Cache;
+  QString m_strConnectionName;                     // of this object alone
   std::vector<WalkEntry> m_Walk;                   // m_Cache in walk order
   std::unique_ptr<jxgeo::GeoPlaceStore> m_pStore;  // null while no file is open
-  int32_t m_nLastNetworkError = 0;
-  QString m_strLastJsonError;
 };
 
 // The process-wide geo-place service.

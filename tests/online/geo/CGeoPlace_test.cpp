@@ -479,6 +479,55 @@ TEST_F(GeoPlace, ACopyHasAConnectionOfItsOwn) {
   EXPECT_EQ(rows[3][4].toString(), "Place 4.000000,4.000000");
 }
 
+TEST_F(GeoPlace, ACopyOrAnAssignmentTakesEveryField) {
+  SetLanguage(L"German");
+  TestPlace place;
+  ASSERT_TRUE(place.Init());
+  ASSERT_FALSE(place.LalngToString(10.0, 10.0).isEmpty());
+  ASSERT_FALSE(place.LalngToString(20.0, 20.0).isEmpty());
+  ASSERT_FALSE(place.LalngToString(10.0, 10.01).isEmpty());  // a use of the first
+  UseScenario("notjson");
+  EXPECT_TRUE(place.LalngToString(30.0, 30.0).isEmpty());  // leaves its JSON error
+  UseScenario("fail");
+  EXPECT_TRUE(place.LalngToString(30.0, 30.0).isEmpty());  // and a network error
+  UseScenario("g-ok");
+  const auto same = [&](TestPlace& q) {
+    EXPECT_TRUE(q.IsInitialized());
+    EXPECT_EQ(q.GetProvider(), place.GetProvider());
+    EXPECT_EQ(q.GetTableName(), QStringLiteral("GEOName_de"));
+    EXPECT_STREQ(q.GetLanguageName().c_str(), L"German");
+    EXPECT_STREQ(q.GetLanguageCode().c_str(), "de");
+    EXPECT_EQ(q.GetLastNetworkError(), QNetworkReply::InternalServerError);
+    EXPECT_EQ(q.GetLastJsonError(), place.GetLastJsonError());
+    EXPECT_FALSE(q.GetLastJsonError().isEmpty());
+    QStringList names, theirs;
+    for (const auto& n : q.GetCache()) names << n.value.name + QString::number(n.value.ref);
+    for (const auto& n : place.GetCache()) theirs << n.value.name + QString::number(n.value.ref);
+    EXPECT_EQ(names, theirs);
+    EXPECT_EQ(names.size(), 2);
+    // Its own walk: the known places answer without a request.
+    const int before = Count("g-ok");
+    EXPECT_EQ(q.LalngToString(20.0, 20.01), QStringLiteral("Place 20.000000,20.000000"));
+    EXPECT_EQ(Count("g-ok"), before);
+  };
+  {
+    SCOPED_TRACE("copy");
+    TestPlace copy(place);
+    same(copy);
+  }
+  {
+    SCOPED_TRACE("assignment");
+    SetLanguage(L"Chinese");
+    TestPlace assigned;
+    ASSERT_TRUE(assigned.Init());
+    UseScenario("b-ok");
+    ASSERT_FALSE(assigned.LalngToString(22.5, 113.9).isEmpty());
+    UseScenario("g-ok");
+    assigned = place;
+    same(assigned);
+  }
+}
+
 TEST_F(GeoPlace, SwitchingBackToALanguageKnowsItsPlaces) {
   TestPlace place;
   ASSERT_TRUE(place.Init());

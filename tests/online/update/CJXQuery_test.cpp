@@ -448,6 +448,58 @@ TEST_F(QueryTest, ACheckKeepsAddressesTextsAndServerDates) {
   EXPECT_EQ(query.GetSrvLatestUpdate(L"Unknown"), -1);
 }
 
+TEST(QueryCopy, ACopyOrAnAssignmentTakesEverySettingAndResult) {
+  HostConfig host;
+  CJXQuery source;
+  source.Init(host.Make());
+  source.SetMainWnd(HWND(WId(77)));
+  source.m_nQueryPeriod = 72;
+  source.m_bUpdateDownloading = true;
+  source.m_bUseLocalFile = source.m_bStartupUpdate = source.m_bStartupStatistics = true;
+  source.m_strUpdateLog = L"http://h/log";
+  source.m_strMonthUseStat = L"http://h/m";
+  source.m_strDailyUseStat = L"http://h/d";
+  source.m_strFirstUseStat = L"http://h/f";
+  wcscpy(source.m_szLatestVersion, L"9.1.0");
+  wcscpy(source.m_szLatestURL, L"http://h/");
+  wcscpy(source.m_szLatestEXE, L"http://h/s.exe");
+  wcscpy(source.m_szLatestInfo, L"one|two");
+  wcscpy(source.m_szLatestSHA256, L"abc");
+  const auto same = [&](const CJXQuery& q) {
+    TString<wchar_t, 8> app;
+    const_cast<CJXQuery&>(q).m_Cfg.GetAppName(app);
+    EXPECT_STREQ(app.c_str(), host.reg.c_str());
+    EXPECT_EQ(q.m_pConfig, source.m_pConfig);
+    EXPECT_TRUE(q.m_hMainWnd == HWND(WId(77)));
+    EXPECT_EQ(q.m_nQueryPeriod, 72);
+    EXPECT_TRUE(q.m_bUpdateDownloading);
+    EXPECT_TRUE(q.m_bUseLocalFile && q.m_bStartupUpdate && q.m_bStartupStatistics);
+    EXPECT_STREQ(q.m_strUpdateLog.c_str(), L"http://h/log");
+    EXPECT_STREQ(q.m_strMonthUseStat.c_str(), L"http://h/m");
+    EXPECT_STREQ(q.m_strDailyUseStat.c_str(), L"http://h/d");
+    EXPECT_STREQ(q.m_strFirstUseStat.c_str(), L"http://h/f");
+    EXPECT_STREQ(q.m_szLatestVersion, L"9.1.0");
+    EXPECT_STREQ(q.m_szLatestURL, L"http://h/");
+    EXPECT_STREQ(q.m_szLatestEXE, L"http://h/s.exe");
+    EXPECT_STREQ(q.m_szLatestInfo, L"one|two");
+    EXPECT_STREQ(q.m_szLatestSHA256, L"abc");
+    EXPECT_FALSE(q.IsChecking());
+  };
+  {
+    SCOPED_TRACE("copy");
+    same(CJXQuery(source));
+  }
+  {
+    SCOPED_TRACE("assignment");
+    HostConfig other;
+    CJXQuery target;
+    target.Init(other.Make());
+    wcscpy(target.m_szLatestInfo, L"a longer text than the source's, to be overwritten");
+    target = source;
+    same(target);
+  }
+}
+
 TEST(QueryDates, NoTableOrAnEmptyTableGivesMinusOne) {
   ST_SrvLatestUpdate empty[] = {{nullptr, 0}};
   ST_JXQueryConfig config{};
