@@ -23,8 +23,9 @@ const char* const kVisitUserAgent =
 
 namespace {
 
-constexpr int kVisitTimeLimitMs = 20000;  // a visit that takes longer is given up
-constexpr int kUnloadWaitMs = 3000;       // how long unloading waits for the visit thread
+constexpr int kVisitTimeLimitMs = 20000;    // a visit that takes longer is given up
+constexpr int kUnloadWaitMs = 3000;         // how long unloading waits for the visit thread
+constexpr qint64 kVisitReadBuffer = 16384;  // bytes of an answer Qt keeps for a visit
 
 // The thread that runs every visit, started on first use and stopped when the library unloads.
 class VisitThread : public QThread {
@@ -98,11 +99,18 @@ class VisitThread : public QThread {
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     QNetworkReply* reply = m_nam->get(request);
+    // Qt stops taking the unread answer from the socket once this much waits.
+    reply->setReadBufferSize(kVisitReadBuffer);
     // The answer is never read: once its headers are in (or it failed), the visit is over.
-    auto done = [this, reply] {
-      if (reply->property("jxDone").toBool()) return;
+    // A reply that has failed, or whose status is an error that Qt reports after the header,
+    // ends by itself: ending it once more would be a second error, which Qt complains about.
+    auto done = [this, reply = QPointer<QNetworkReply>(reply)] {
+      if (!reply || reply->property("jxDone").toBool()) return;
+      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      if (!reply->isFinished() && (reply->error() != QNetworkReply::NoError || status >= 400))
+        return;
       reply->setProperty("jxDone", true);
-      reply->abort();
+      if (!reply->isFinished()) reply->abort();
       reply->deleteLater();
       --m_pending;
     };

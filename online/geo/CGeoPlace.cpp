@@ -59,20 +59,13 @@ QString ServiceBase(const wchar_t* setting) {
 
 }  // namespace
 
-CGeoPlace::CGeoPlace()
-    : m_strConnectionName(NewConnectionName()), m_strTableName(QLatin1String(kTablePrefix)) {
+CGeoPlace::CGeoPlace() : m_strConnectionName(NewConnectionName()) {
+  m_strTableName = QLatin1String(kTablePrefix);
   m_strLangCode = "en";
 }
 
 CGeoPlace::CGeoPlace(const CGeoPlace& other)
-    : m_nProvider(other.m_nProvider),
-      m_strConnectionName(NewConnectionName()),
-      m_strTableName(other.m_strTableName),
-      m_strLanguage(other.m_strLanguage),
-      m_strLangCode(other.m_strLangCode),
-      m_Cache(other.m_Cache),
-      m_nLastNetworkError(other.m_nLastNetworkError),
-      m_strLastJsonError(other.m_strLastJsonError) {
+    : jxgeo::GeoPlaceFields(other), m_strConnectionName(NewConnectionName()) {
   RebuildWalk();
   OpenStoreLike(other);
 }
@@ -80,14 +73,8 @@ CGeoPlace::CGeoPlace(const CGeoPlace& other)
 CGeoPlace& CGeoPlace::operator=(const CGeoPlace& other) {
   if (this == &other) return *this;
   m_pStore.reset();
-  m_Cache = other.m_Cache;
+  jxgeo::GeoPlaceFields::operator=(other);
   RebuildWalk();
-  m_nProvider = other.m_nProvider;
-  m_strTableName = other.m_strTableName;
-  m_strLanguage = other.m_strLanguage;
-  m_strLangCode = other.m_strLangCode;
-  m_nLastNetworkError = other.m_nLastNetworkError;
-  m_strLastJsonError = other.m_strLastJsonError;
   OpenStoreLike(other);
   return *this;
 }
@@ -184,7 +171,7 @@ QString CGeoPlace::LalngToString(double latitude, double longitude) {
     if (std::fabs(entry.latitude - latitude) > kDegreesInReach) continue;
     GEO_PLACE_INFO& place = *entry.place;
     if (Distance(latitude, longitude, place.latitude, place.longitude) > kHitDistanceKm) continue;
-    ++place.ref;
+    if (place.ref < INT32_MAX) ++place.ref;  // the most used place stays the most used
     if (IsStoreOpen()) m_pStore->SetRef(m_strTableName, place.rowId, place.ref);
     return place.name;  // its key stays, and with it its place in the walk
   }
@@ -272,22 +259,44 @@ QString CGeoPlace::QueryRemoteGeoAPI(double latitude, double longitude) {
   QNetworkAccessManager manager;
   // Declared after the manager, so it goes first; freed on every path.
   const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(address))));
+  // Qt stops reading from the socket while this much waits unread.
+  reply->setReadBufferSize(kMaxAnswerBytes + 1);
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
+  QByteArray data;
+  bool tooLarge = false;
+  // The answer is read as it comes and given up once it is longer than any place answer.
+  const auto take = [&] {
+    data += reply->read(kMaxAnswerBytes + 1 - data.size());
+    if (data.size() > kMaxAnswerBytes) tooLarge = true;
+  };
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxAnswerBytes) {
+      tooLarge = true;
+      loop.quit();
+    }
+  });
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+    take();
+    if (tooLarge) loop.quit();
+  });
   QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(kRequestTimeLimitMs);
   if (!reply->isFinished()) loop.exec();
-  if (!reply->isFinished()) {
-    // What came within the time is no answer to parse.
-    reply->abort();
-    m_nLastNetworkError = QNetworkReply::TimeoutError;
+  reply->disconnect(&loop);
+  if (!tooLarge && reply->isFinished()) take();
+  if (tooLarge || !reply->isFinished()) {
+    // What came within the time is no answer to parse, nor is an answer of that size. A reply
+    // that has failed ends by itself: ending it again would be a second error.
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) reply->abort();
+    m_nLastNetworkError =
+        tooLarge ? QNetworkReply::UnknownContentError : QNetworkReply::TimeoutError;
     return QString();
   }
   m_nLastNetworkError = reply->error();
   if (reply->error() != QNetworkReply::NoError) return QString();
-  const QByteArray data = reply->readAll();
   return m_nProvider == kProviderBaidu ? GetNameFromBaiduJson(data) : GetNameFromGoogleJson(data);
 }
 

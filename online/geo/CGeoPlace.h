@@ -43,13 +43,28 @@ struct GEO_PLACE_INFO {
 
 namespace jxgeo {
 class GeoPlaceStore;
-}
 
-class JXCORE_EXPORT CGeoPlace {
+// The fields of a CGeoPlace that a copy takes as they are, the known places entry by entry
+// (an assignment empties the target's first). Its connection, its open file and its walk are
+// each object's own.
+struct GeoPlaceFields {
+  int32_t m_nProvider = 0;  // CGeoPlace::kProviderGoogle
+  QString m_strTableName;
+  TString<wchar_t, 8> m_strLanguage;  // empty: not initialised
+  TString<char, 8> m_strLangCode;
+  TMap<int32_t, GEO_PLACE_INFO> m_Cache;
+  int32_t m_nLastNetworkError = 0;
+  QString m_strLastJsonError;
+};
+}  // namespace jxgeo
+
+class JXCORE_EXPORT CGeoPlace : private jxgeo::GeoPlaceFields {
  public:
   enum { kProviderGoogle = 0, kProviderBaidu = 2 };
   static constexpr double kHitDistanceKm = 5.0;
   static constexpr int kRequestTimeLimitMs = 5000;
+  // A service answer longer than this is no place answer (those are a few kilobytes).
+  static constexpr int kMaxAnswerBytes = 256 * 1024;
 
   CGeoPlace();
   // A copy has every field of the original and a connection of its own to the same file, so
@@ -85,7 +100,8 @@ class JXCORE_EXPORT CGeoPlace {
   const TString<wchar_t, 8>& GetLanguageName() const { return m_strLanguage; }
   const TString<char, 8>& GetLanguageCode() const { return m_strLangCode; }
   // The QNetworkReply::NetworkError of the last service request: TimeoutError after 5 s
-  // without an answer, ProtocolUnknownError when the service is not configured.
+  // without an answer, UnknownContentError for an answer longer than kMaxAnswerBytes,
+  // ProtocolUnknownError when the service is not configured.
   int32_t GetLastNetworkError() const { return m_nLastNetworkError; }
   // The parser's text for the last answer that was not JSON.
   const QString& GetLastJsonError() const { return m_strLastJsonError; }
@@ -130,16 +146,9 @@ class JXCORE_EXPORT CGeoPlace {
   bool IsStoreOpen() const;
   void OpenStoreLike(const CGeoPlace& other);
 
-  int32_t m_nProvider = kProviderGoogle;
-  QString m_strConnectionName;  // of this object alone
-  QString m_strTableName;
-  TString<wchar_t, 8> m_strLanguage;  // empty: not initialised
-  TString<char, 8> m_strLangCode;
-  TMap<int32_t, GEO_PLACE_INFO> m_Cache;
+  QString m_strConnectionName;                     // of this object alone
   std::vector<WalkEntry> m_Walk;                   // m_Cache in walk order
   std::unique_ptr<jxgeo::GeoPlaceStore> m_pStore;  // null while no file is open
-  int32_t m_nLastNetworkError = 0;
-  QString m_strLastJsonError;
 };
 
 // The process-wide geo-place service.

@@ -93,6 +93,9 @@ void CHttpDownload::StartDownload(const char* url) {
   m_strError.clear();
   m_Pending.clear();
   m_nRangeTotal = -1;
+  m_strIfRange.clear();
+  m_strAnswerETag.clear();
+  m_strAnswerModified.clear();
 }
 
 // ---- one request ----
@@ -107,6 +110,8 @@ bool CHttpDownload::ParseResponseHeader(const std::string& header, int64_t range
   *location = head.location;
   m_nContentLen = head.contentLength;
   m_FileTime = head.lastModified ? *head.lastModified : jxplatform::CurrentTime();
+  m_strAnswerETag = head.etag;
+  m_strAnswerModified = head.lastModifiedText;
   return true;
 }
 
@@ -125,7 +130,11 @@ std::string CHttpDownload::BuildRequest(const std::string& path, int64_t rangeFr
     request += "Authorization: Basic " + pair.toBase64().toStdString() + "\r\n";
   }
   request += "Connection: close\r\n";
-  if (rangeFrom > 0) request += "Range: bytes=" + std::to_string(rangeFrom) + "-\r\n";
+  if (rangeFrom > 0) {
+    request += "Range: bytes=" + std::to_string(rangeFrom) + "-\r\n";
+    // A server whose file is no longer the one the partial file began answers with all of it.
+    if (!m_strIfRange.empty()) request += "If-Range: " + m_strIfRange + "\r\n";
+  }
   request += "\r\n";
   return request;
 }
@@ -281,20 +290,27 @@ int CHttpDownload::DownloadToFileA(const char* url, const char* file) {
 }
 
 CHttpDownload::BodyEnd CHttpDownload::ReceiveToFile(Answer answer, int64_t offset,
-                                                    std::string* error) {
+                                                    const std::string& url, std::string* error) {
   m_nStatus = kReceiving;
   Event(101, 206);
   Event(102, m_nTotalSize);
   m_nBytes = 0;
   MarkTick(true);
 
-  // A whole answer replaces what a resumed request left; a partial one is appended.
+  // A whole answer replaces what a resumed request left; a partial one is appended. The note of
+  // a new file goes once the old bytes are gone, so it never vouches for them.
   QFile file(m_szTmpFile);
   QString why;
+  if (answer == Answer::Whole) jxhttp::RemoveOrigin(m_szTmpFile);
   if (!jxhttp::OpenTemporaryFile(&file, answer == Answer::Partial, &why)) {
     *error =
         "cannot open " + QFile::encodeName(m_szTmpFile).toStdString() + ": " + why.toStdString();
     return BodyEnd::Unwritable;
+  }
+  if (answer == Answer::Whole) {
+    const jxhttp::PartialOrigin origin =
+        jxhttp::OriginOfAnswer(url, m_strAnswerETag, m_strAnswerModified);
+    if (origin.HasValidator()) jxhttp::WriteOrigin(m_szTmpFile, origin);
   }
   int64_t got = 0;
   const auto end = jxhttp::ReceiveBody(
@@ -328,6 +344,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
   QString path = target;
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
   m_szTmpFile = path + QStringLiteral(".tmp");
+  const std::string requested = m_szUrl;
   std::string authHost, ignored;
   jxhttp::SplitUrl(m_szUrl, &authHost, &ignored, &ignored);
 
@@ -338,6 +355,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
     if (!jxplatform::ReplaceFile(m_szTmpFile, path, &why))
       return Fail("cannot rename the downloaded file to " + QFile::encodeName(path).toStdString() +
                   ": " + why.toStdString());
+    jxhttp::RemoveOrigin(m_szTmpFile);
     m_bDone = true;
     m_nStatus = kIdle;
     m_strError.clear();
@@ -345,13 +363,22 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
     return 0;
   };
   auto stopped = [&]() {
-    QFile::remove(m_szTmpFile);  // a stopped download leaves nothing behind
+    jxhttp::RemovePartial(m_szTmpFile);  // a stopped download leaves nothing behind
     return Fail("stopped");
   };
 
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (attempt > 1 && !PauseBeforeAttempt()) return stopped();
-    const int64_t tmpSize = jxhttp::PartialFileSize(m_szTmpFile);
+    // Only a partial file noted for this address with a validator is resumed; any other (one
+    // of another address, or one whose server gave no validator) starts over.
+    int64_t tmpSize = jxhttp::PartialFileSize(m_szTmpFile);
+    jxhttp::PartialOrigin origin;
+    if (tmpSize >= 0 && !(tmpSize > 0 && jxhttp::ReadOrigin(m_szTmpFile, &origin) &&
+                          origin.url == requested && origin.HasValidator())) {
+      jxhttp::RemovePartial(m_szTmpFile);
+      tmpSize = -1;
+    }
+    m_strIfRange = tmpSize > 0 ? origin.Validator() : std::string();
     const Answer answer = SendRequest(tmpSize > 0 ? tmpSize : -1, authHost);
     if (StopRaised()) return stopped();
     if (answer == Answer::Failed) {
@@ -367,11 +394,19 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
           return finish();
         }
         // Our partial file does not fit the server's file: start it again.
-        QFile::remove(m_szTmpFile);
+        jxhttp::RemovePartial(m_szTmpFile);
         lastError = "range not satisfiable, partial file discarded";
         continue;
       }
       return Fail(m_strError);
+    }
+    if (answer == Answer::Partial &&
+        !jxhttp::SameFile(origin, m_strAnswerETag, m_strAnswerModified)) {
+      // A server that ignored If-Range, but whose answer names another file.
+      jxplatform::CloseSocket(m_Socket);
+      jxhttp::RemovePartial(m_szTmpFile);
+      lastError = "the file on the server has changed, partial file discarded";
+      continue;
     }
 
     const QFileInfo targetInfo(path);
@@ -383,7 +418,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
       return 1;
     }
 
-    switch (ReceiveToFile(answer, answer == Answer::Partial ? tmpSize : 0, &lastError)) {
+    switch (ReceiveToFile(answer, answer == Answer::Partial ? tmpSize : 0, requested, &lastError)) {
       case BodyEnd::Complete:
         break;
       case BodyEnd::Stopped:
@@ -397,7 +432,7 @@ int CHttpDownload::DownloadFileImpl(const char* url, const QString& target) {
         continue;
     }
     if (QFileInfo(m_szTmpFile).size() != m_nTotalSize) {
-      QFile::remove(m_szTmpFile);
+      jxhttp::RemovePartial(m_szTmpFile);
       lastError = "downloaded file does not have the size announced";
       continue;
     }

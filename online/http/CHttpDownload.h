@@ -104,7 +104,9 @@ class CHttpDownload {
   bool ParseResponseHeader(const std::string& header, int64_t rangeFrom, std::string* location);
   int DownloadFileImpl(const char* url, const QString& target);
   // Receives the accepted answer's body into the temporary file; offset: bytes already there.
-  BodyEnd ReceiveToFile(Answer answer, int64_t offset, std::string* error);
+  // A whole answer begins the temporary file anew, noting url and the answer's validator beside
+  // it.
+  BodyEnd ReceiveToFile(Answer answer, int64_t offset, const std::string& url, std::string* error);
   int Fail(const std::string& why);
   void Event(int event, int64_t value);
   bool StopRaised() const { return m_pStop->load(std::memory_order_relaxed); }
@@ -114,6 +116,9 @@ class CHttpDownload {
 
   std::string m_strError;
   std::string m_Pending;        // body bytes that arrived with the header
+  std::string m_strIfRange;     // the validator sent with a range: only the same file resumes
+  std::string m_strAnswerETag;  // validator fields of the last accepted answer, as sent
+  std::string m_strAnswerModified;
   int64_t m_nRangeTotal = -1;   // total size from a 416's Content-Range
   uint64_t m_nTickCounter = 0;  // the millisecond counter behind m_nStartTick and m_nTick
   uint32_t m_nTickBase = 0;     // platform tick count at its last advance

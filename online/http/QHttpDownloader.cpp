@@ -43,6 +43,15 @@ bool ContentLength(QNetworkReply* reply, bool redirected, qint64* length) {
   return true;
 }
 
+// Aborts a reply that is still under way. One that has failed, or whose status is an error
+// that Qt reports after the header, ends by itself: ending it once more would be a second
+// error, which Qt complains about.
+void EndOnce(QNetworkReply* reply) {
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (!reply->isFinished() && reply->error() == QNetworkReply::NoError && status < 400)
+    reply->abort();
+}
+
 }  // namespace
 
 QHttpDownloader::QHttpDownloader(QObject* parent)
@@ -59,7 +68,7 @@ void QHttpDownloader::releaseReply() {
   QNetworkReply* reply = m_pReply;
   m_pReply = nullptr;
   reply->disconnect(this);
-  reply->abort();
+  EndOnce(reply);
   reply->deleteLater();
 }
 
@@ -92,10 +101,13 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
   m_strTmpFile = m_strFile + QStringLiteral("_tmp");
   m_File.setFileName(m_strTmpFile);
 
-  // Resume from what the partial file really holds; a fresh transfer starts from nothing.
+  // Resume from what the partial file really holds, and only when it was noted for this
+  // address with a validator; a fresh transfer starts from nothing.
   const qint64 partial = jxhttp::PartialFileSize(m_strTmpFile);  // never a link
-  if (m_nDone < 1 || partial < 0) {
-    if (partial >= 0) QFile::remove(m_strTmpFile);
+  jxhttp::PartialOrigin origin;
+  if (m_nDone < 1 || partial <= 0 || !jxhttp::ReadOrigin(m_strTmpFile, &origin) ||
+      origin.url != m_Url.toString().toStdString() || !origin.HasValidator()) {
+    jxhttp::RemovePartial(m_strTmpFile);
     m_nDone = 0;
   } else {
     m_nDone = partial;
@@ -103,6 +115,8 @@ void QHttpDownloader::downloadfile(const QString& url, const QString& file) {
 
   QNetworkRequest request(m_Url);
   if (m_bResume) request.setRawHeader("Range", "bytes=" + QByteArray::number(m_nDone) + "-");
+  // A server whose file is no longer the one the partial file began answers with all of it.
+  if (m_nDone > 0) request.setRawHeader("If-Range", QByteArray::fromStdString(origin.Validator()));
   // Byte offsets of a resume must be the server's bytes, not those of a decoded stream.
   request.setRawHeader("Accept-Encoding", "identity");
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -145,9 +159,22 @@ bool QHttpDownloader::acceptAnswer() {
     m_bAccepted = ranged && first == m_nDone && (length < 0 || length == last - first + 1) &&
                   (total < 0 || total == last + 1);
     m_nExpected = last - first + 1;
-    if (!m_bAccepted)
+    jxhttp::PartialOrigin origin;
+    if (!m_bAccepted) {
       m_strRefusal =
           QStringLiteral("QHttpDownloader: partial answer that does not match the range asked for");
+    } else if (m_nDone > 0 &&
+               (!jxhttp::ReadOrigin(m_strTmpFile, &origin) ||
+                !jxhttp::SameFile(origin, m_pReply->rawHeader("ETag").trimmed().toStdString(),
+                                  m_pReply->rawHeader("Last-Modified").trimmed().toStdString()))) {
+      // A server that ignored If-Range, but whose answer names another file: the partial file
+      // is of no use, and the next transfer starts from nothing.
+      m_bAccepted = false;
+      jxhttp::RemovePartial(m_strTmpFile);
+      m_nDone = 0;
+      m_strRefusal = QStringLiteral(
+          "QHttpDownloader: the file on the server has changed, partial file discarded");
+    }
   } else if (status == 416 && m_nDone > 0 && RangeTotal(m_pReply) == m_nDone) {
     // The partial file already holds the whole file: nothing more to fetch.
     m_bRangeComplete = true;
@@ -164,15 +191,24 @@ bool QHttpDownloader::acceptAnswer() {
   if (m_bAccepted) {
     // Open now so that an empty body still leaves the (empty) file: its absence means failure.
     QString why;
-    if (!m_File.isOpen() && !jxhttp::OpenTemporaryFile(&m_File, m_nDone > 0, &why)) {
+    const bool fresh = m_nDone == 0;
+    // The note of a new file goes once the old bytes are gone, so it never vouches for them.
+    if (!m_File.isOpen() && fresh) jxhttp::RemoveOrigin(m_strTmpFile);
+    if (!m_File.isOpen() && !jxhttp::OpenTemporaryFile(&m_File, !fresh, &why)) {
       m_bAccepted = false;
       m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
+    } else if (fresh) {
+      const jxhttp::PartialOrigin origin = jxhttp::OriginOfAnswer(
+          m_Url.toString().toStdString(), m_pReply->rawHeader("ETag").trimmed().toStdString(),
+          m_pReply->rawHeader("Last-Modified").trimmed().toStdString());
+      if (origin.HasValidator()) jxhttp::WriteOrigin(m_strTmpFile, origin);
     }
   }
   if (!m_bAccepted) {
     // Nothing of a refused answer is written. The abort runs after this signal has been
     // handled and reports through onError and onFinished.
-    QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pReply, [reply = m_pReply] { EndOnce(reply); }, Qt::QueuedConnection);
   }
   return m_bAccepted;
 }
@@ -196,7 +232,8 @@ void QHttpDownloader::onReadyRead() {
   if (!jxhttp::WriteAll(&m_File, data.constData(), data.size(), &why)) {
     m_bAccepted = false;
     m_strRefusal = QStringLiteral("QHttpDownloader: Fail to write download file: ") + why;
-    QMetaObject::invokeMethod(m_pReply, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pReply, [reply = m_pReply] { EndOnce(reply); }, Qt::QueuedConnection);
     return;
   }
   m_nWritten += data.size();
@@ -261,6 +298,7 @@ void QHttpDownloader::onFinished() {
   }
   if (failure.isEmpty()) {
     m_bSuccess = true;
+    jxhttp::RemoveOrigin(m_strTmpFile);
     m_strTmpFile.clear();
     emit signalDownloadFinished();
     return;
@@ -355,7 +393,7 @@ void QHttpDownloader::stopOnOwnThread() {
   emit signalUserCancel();
   releaseReply();
   if (m_File.isOpen()) m_File.close();
-  if (!m_strTmpFile.isEmpty() && QFileInfo::exists(m_strTmpFile)) QFile::remove(m_strTmpFile);
+  if (!m_strTmpFile.isEmpty()) jxhttp::RemovePartial(m_strTmpFile);
   m_nReceived = m_nTotal = m_nDone = 0;
   m_Url.clear();
   m_strTmpFile.clear();

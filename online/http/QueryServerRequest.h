@@ -5,8 +5,8 @@
 #include "jxcore_export.h"
 
 // GETs address and waits in a local event loop on the calling thread for at most timeLimitMs
-// milliseconds. Returns the answer decoded as UTF-8, trimmed, of at most kQueryAnswerLimit
-// bytes. A time-out, a failure or an HTTP error status gives an empty text and, when
+// milliseconds. Returns the answer decoded as UTF-8, trimmed. A time-out, a failure, an HTTP
+// error status or an answer longer than kQueryAnswerLimit bytes gives an empty text and, when
 // errorText is given, the reason in it as plain text.
 JXCORE_EXPORT QString QueryServerRequest(const QString& address, int timeLimitMs,
                                          QString* errorText = nullptr);

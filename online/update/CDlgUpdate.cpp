@@ -99,8 +99,8 @@ CDlgUpdate::CDlgUpdate(CJXQuery* query, QWidget* parent)
   if (query && config &&
       !query->CompareVersion(config->szCurVersion ? config->szCurVersion : L"",
                              query->m_szLatestVersion)) {
-    // The host's own name, not one product's.
-    const QString text = Tr("Your %1 is already latest version!").arg(appName);
+    // The language files are keyed on this text, the product's name and all.
+    const QString text = Tr("Your Veltrabox is already latest version!");
     ShowMsgOK(text, Tr("Check new version"));
     ui->labelReport->setText(text);
   }

@@ -53,37 +53,19 @@ bool ReadKey(CINIFile& ini, const wchar_t* section, const wchar_t* key, TString<
 
 CJXQuery::CJXQuery() = default;
 
-CJXQuery::CJXQuery(const CJXQuery& other) { CopyFrom(other); }
+CJXQuery::CJXQuery(const CJXQuery& other)
+    : CJXQueryFields(other), m_bUpdateDownloading(other.m_bUpdateDownloading.load()) {}
 
 CJXQuery& CJXQuery::operator=(const CJXQuery& other) {
   if (this != &other) {
-    StopCheck();
-    CopyFrom(other);
+    StopCheck();  // the check writes the fields
+    CJXQueryFields::operator=(other);
+    m_bUpdateDownloading = other.m_bUpdateDownloading.load();
   }
   return *this;
 }
 
 CJXQuery::~CJXQuery() { StopCheck(); }
-
-void CJXQuery::CopyFrom(const CJXQuery& o) {
-  m_Cfg = o.m_Cfg;
-  m_pConfig = o.m_pConfig;
-  m_hMainWnd = o.m_hMainWnd;
-  m_nQueryPeriod = o.m_nQueryPeriod;
-  m_bUpdateDownloading = o.m_bUpdateDownloading.load();
-  m_bUseLocalFile = o.m_bUseLocalFile;
-  m_bStartupUpdate = o.m_bStartupUpdate;
-  m_bStartupStatistics = o.m_bStartupStatistics;
-  m_strUpdateLog = o.m_strUpdateLog;
-  m_strMonthUseStat = o.m_strMonthUseStat;
-  m_strDailyUseStat = o.m_strDailyUseStat;
-  m_strFirstUseStat = o.m_strFirstUseStat;
-  std::wmemcpy(m_szLatestVersion, o.m_szLatestVersion, std::size(m_szLatestVersion));
-  std::wmemcpy(m_szLatestURL, o.m_szLatestURL, std::size(m_szLatestURL));
-  std::wmemcpy(m_szLatestEXE, o.m_szLatestEXE, std::size(m_szLatestEXE));
-  std::wmemcpy(m_szLatestInfo, o.m_szLatestInfo, std::size(m_szLatestInfo));
-  std::wmemcpy(m_szLatestSHA256, o.m_szLatestSHA256, std::size(m_szLatestSHA256));
-}
 
 void CJXQuery::Init(ST_JXQueryConfig* config) {
   m_pConfig = config;

@@ -47,7 +47,30 @@ struct ST_JXQueryConfig {
   const wchar_t* szDownloadPage;  // the download page ("Download from site")
 };
 
-class JXCORE_EXPORT CJXQuery {
+// The settings and results of a CJXQuery: plain values that a copy takes member by member.
+struct CJXQueryFields {
+  CCfg m_Cfg;  // rooted at "HKCU\Software\" plus the registry application name
+  ST_JXQueryConfig* m_pConfig = nullptr;
+  HWND m_hMainWnd;
+  int32_t m_nQueryPeriod = 0;
+  // Test switches (section UpdateTest): read the version file from the program's folder;
+  // check at every start and take every version as newer; send the statistics at every call.
+  bool m_bUseLocalFile = false;
+  bool m_bStartupUpdate = false;
+  bool m_bStartupStatistics = false;
+  TString<wchar_t, 8> m_strUpdateLog;
+  TString<wchar_t, 8> m_strMonthUseStat;
+  TString<wchar_t, 8> m_strDailyUseStat;
+  TString<wchar_t, 8> m_strFirstUseStat;
+  wchar_t m_szLatestVersion[256] = {};
+  wchar_t m_szLatestURL[512] = {};    // kept for the host
+  wchar_t m_szLatestEXE[512] = {};    // the new setup (HTTP, torrent, magnet) or a web page
+  wchar_t m_szLatestInfo[2048] = {};  // "|" stands for a line break
+  // SHA-256 of the new setup as the version file publishes it (hex); empty when it does not.
+  wchar_t m_szLatestSHA256[128] = {};
+};
+
+class JXCORE_EXPORT CJXQuery : public CJXQueryFields {
  public:
   CJXQuery();
   // Copies the settings and results; a copy has no check running. Neither copy nor assign
@@ -93,31 +116,11 @@ class JXCORE_EXPORT CJXQuery {
   // window it runs modally. It deletes itself when it closes; this object must outlive it.
   void ShowUpdateDialog(HWND parent);
 
-  CCfg m_Cfg;  // rooted at "HKCU\Software\" plus the registry application name
-  ST_JXQueryConfig* m_pConfig = nullptr;
-  HWND m_hMainWnd;
-  int32_t m_nQueryPeriod = 0;
   std::atomic<bool> m_bUpdateDownloading{false};  // set by the update dialog while it downloads
-  // Test switches (section UpdateTest): read the version file from the program's folder;
-  // check at every start and take every version as newer; send the statistics at every call.
-  bool m_bUseLocalFile = false;
-  bool m_bStartupUpdate = false;
-  bool m_bStartupStatistics = false;
-  TString<wchar_t, 8> m_strUpdateLog;
-  TString<wchar_t, 8> m_strMonthUseStat;
-  TString<wchar_t, 8> m_strDailyUseStat;
-  TString<wchar_t, 8> m_strFirstUseStat;
-  wchar_t m_szLatestVersion[256] = {};
-  wchar_t m_szLatestURL[512] = {};    // kept for the host
-  wchar_t m_szLatestEXE[512] = {};    // the new setup (HTTP, torrent, magnet) or a web page
-  wchar_t m_szLatestInfo[2048] = {};  // "|" stands for a line break
-  // SHA-256 of the new setup as the version file publishes it (hex); empty when it does not.
-  wchar_t m_szLatestSHA256[128] = {};
 
   static constexpr int kVersionFileSize = 4096;
 
  private:
-  void CopyFrom(const CJXQuery& other);
   void StartCheck(bool startup);
   void StopCheck();
 

@@ -134,7 +134,9 @@ std::vector<GEO_PLACE_INFO> GeoPlaceStore::Load(const QString& table) {
   while (query.next()) {
     GEO_PLACE_INFO place;
     place.rowId = query.value(0).toLongLong();
-    place.ref = query.value(1).toInt();
+    // A count another program wrote may not fit: it counts as the largest there is.
+    place.ref =
+        static_cast<int32_t>(qBound<qlonglong>(INT32_MIN, query.value(1).toLongLong(), INT32_MAX));
     // Positions are kept in single precision, as the cache has always held them.
     place.latitude = static_cast<float>(query.value(2).toDouble());
     place.longitude = static_cast<float>(query.value(3).toDouble());

@@ -231,6 +231,9 @@ bool ParseResponseHeader(const std::string& header, int64_t rangeFrom, ResponseH
   int64_t time = 0;
   if (!modified.empty() && ParseHttpDate(modified.front().c_str(), &time))
     head->lastModified = time;
+  if (!modified.empty()) head->lastModifiedText = modified.front();
+  const auto etags = HeaderValues(header, "etag");
+  if (!etags.empty()) head->etag = etags.front();
   return true;
 }
 

@@ -49,6 +49,8 @@ struct ResponseHead {
   int64_t contentLength = 0;            // of an accepted answer (200, 206)
   int64_t rangeTotal = -1;              // of a 416: the total of its Content-Range, if any
   std::optional<int64_t> lastModified;  // of an accepted answer, when it holds a date
+  std::string etag;                     // of an accepted answer, as sent; empty without one
+  std::string lastModifiedText;         // of an accepted answer, as sent; empty without one
 };
 
 // Reads the header of an answer (status line and fields, each line ended by CR LF) to a

@@ -1,6 +1,7 @@
 #include "HttpTempFile.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace jxhttp {
 
@@ -43,6 +44,90 @@ bool WriteAll(QFile* file, const char* data, qint64 size, QString* error) {
     size -= n;
   }
   return true;
+}
+
+}  // namespace jxhttp
+
+namespace jxhttp {
+
+namespace {
+
+constexpr int kMaxValidator = 256;        // bytes of an ETag or a Last-Modified text
+constexpr qint64 kMaxOriginFile = 16384;  // bytes of a note
+
+QString OriginPath(const QString& tmpPath) { return tmpPath + QStringLiteral(".origin"); }
+
+bool PlainValue(const std::string& value) {
+  if (value.empty() || value.size() > kMaxValidator) return false;
+  for (unsigned char c : value)
+    if (c < 0x20 || c >= 0x7f) return false;
+  return true;
+}
+
+}  // namespace
+
+PartialOrigin OriginOfAnswer(const std::string& url, const std::string& etag,
+                             const std::string& lastModified) {
+  PartialOrigin origin;
+  origin.url = url;
+  if (PlainValue(etag) && etag.compare(0, 2, "W/") != 0) origin.etag = etag;
+  if (PlainValue(lastModified)) origin.lastModified = lastModified;
+  return origin;
+}
+
+bool SameFile(const PartialOrigin& origin, const std::string& etag,
+              const std::string& lastModified) {
+  if (!origin.etag.empty() && !etag.empty() && etag != origin.etag) return false;
+  if (!origin.lastModified.empty() && !lastModified.empty() && lastModified != origin.lastModified)
+    return false;
+  return true;
+}
+
+bool WriteOrigin(const QString& tmpPath, const PartialOrigin& origin) {
+  const QString path = OriginPath(tmpPath);
+  if (QFileInfo(path).isSymLink()) QFile::remove(path);
+  const std::string text = "url " + origin.url + "\netag " + origin.etag + "\nlast-modified " +
+                           origin.lastModified + "\n";
+  if (origin.url.find('\n') != std::string::npos || text.size() > kMaxOriginFile) return false;
+  // Written beside the note and renamed over it: a note is whole or absent.
+  QSaveFile file(path);
+  file.setDirectWriteFallback(false);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(text.data(), static_cast<qint64>(text.size())) ==
+             static_cast<qint64>(text.size()) &&
+         file.commit();
+}
+
+bool ReadOrigin(const QString& tmpPath, PartialOrigin* origin) {
+  *origin = PartialOrigin();
+  const QFileInfo info(OriginPath(tmpPath));
+  if (info.isSymLink() || !info.isFile() || info.size() > kMaxOriginFile) return false;
+  QFile file(info.filePath());
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QList<QByteArray> lines = file.read(kMaxOriginFile).split('\n');
+  bool hasUrl = false;
+  for (const QByteArray& line : lines) {
+    const int blank = line.indexOf(' ');
+    if (blank < 0) continue;
+    const QByteArray key = line.left(blank);
+    const std::string value = line.mid(blank + 1).toStdString();
+    if (key == "url") {
+      origin->url = value;
+      hasUrl = true;
+    } else if (key == "etag") {
+      origin->etag = value;
+    } else if (key == "last-modified") {
+      origin->lastModified = value;
+    }
+  }
+  return hasUrl;
+}
+
+void RemoveOrigin(const QString& tmpPath) { QFile::remove(OriginPath(tmpPath)); }
+
+void RemovePartial(const QString& tmpPath) {
+  QFile::remove(tmpPath);
+  RemoveOrigin(tmpPath);
 }
 
 }  // namespace jxhttp

@@ -1,8 +1,10 @@
 #pragma once
 // The temporary file of a download: never written through a link, and written so that a
-// failure carries the system's reason.
+// failure carries the system's reason; and the note beside it that says which file it is a
+// part of, so that only the same file is ever resumed.
 #include <QFile>
 #include <QString>
+#include <string>
 
 namespace jxhttp {
 
@@ -20,5 +22,39 @@ bool OpenTemporaryFile(QFile* file, bool append, QString* error);
 // Writes all size bytes. A short write is continued, so a disk that fills up reports the
 // system's reason ("No space left on device") rather than none. False with it in *error.
 bool WriteAll(QFile* file, const char* data, qint64 size, QString* error);
+
+// Where a partial file came from: the address it was asked for at, and the validator of the
+// answer that began it (a strong ETag, else its Last-Modified text). A partial file is resumed
+// only from the same address, with the validator sent as If-Range, so that a server whose
+// file has changed answers with the whole new file.
+struct PartialOrigin {
+  std::string url;
+  std::string etag;
+  std::string lastModified;
+  bool HasValidator() const { return !etag.empty() || !lastModified.empty(); }
+  // The If-Range value: the ETag when there is one.
+  const std::string& Validator() const { return etag.empty() ? lastModified : etag; }
+};
+
+// The validator fields of an answer as a resume can use them: a weak ETag ("W/...") cannot
+// vouch for the bytes and is dropped; a value that is too long or not plain text is dropped.
+PartialOrigin OriginOfAnswer(const std::string& url, const std::string& etag,
+                             const std::string& lastModified);
+
+// Whether an answer to a resumed request (its ETag and Last-Modified, empty when missing)
+// still speaks of the file that the origin was noted for; a field the answer leaves out
+// proves nothing either way.
+bool SameFile(const PartialOrigin& origin, const std::string& etag,
+              const std::string& lastModified);
+
+// The note of the partial file at tmpPath (tmpPath + ".origin"): written through a temporary
+// file and a rename, never through a link; read only from a small plain file. ReadOrigin is
+// false when there is no usable note.
+bool WriteOrigin(const QString& tmpPath, const PartialOrigin& origin);
+bool ReadOrigin(const QString& tmpPath, PartialOrigin* origin);
+void RemoveOrigin(const QString& tmpPath);
+
+// Removes a partial file and its note.
+void RemovePartial(const QString& tmpPath);
 
 }  // namespace jxhttp

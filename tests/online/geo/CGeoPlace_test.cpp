@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -356,6 +357,30 @@ TEST_F(GeoPlace, AFailedRequestStoresNothingAndNamesNoKey) {
   EXPECT_EQ(geotest::Stats().value("signing_key_seen").toInt(), 0);
 }
 
+TEST_F(GeoPlace, AnAnswerLongerThanAnyPlaceIsGivenUp) {
+  // One that never ends and one that announces 10 GB: both end at the cap, long before the
+  // time limit, and the service is asked to stop sending.
+  const auto sent = [](const char* kind) {
+    return geotest::Stats().value("sent").toObject().value(kind).toArray();
+  };
+  for (const char* kind : {"endless", "huge"}) {
+    SCOPED_TRACE(kind);
+    const int before = sent(kind).size();
+    UseScenario(kind);
+    TestPlace place;
+    EXPECT_TRUE(place.LalngToString(48.85, 2.35).isEmpty());
+    EXPECT_EQ(place.GetLastNetworkError(), QNetworkReply::UnknownContentError);
+    EXPECT_EQ(place.GetCache().GetCount(), 0);
+    ASSERT_TRUE(jxtest::WaitUntil([&] { return sent(kind).size() > before; }, 20000));
+    // Some megabytes sit in the sockets' buffers; the whole answer would be gigabytes.
+    EXPECT_LT(sent(kind).last().toDouble(), 64.0 * 1024 * 1024);
+  }
+  // A long but sound answer is still read.
+  UseScenario("g-ok-padded");
+  TestPlace place;
+  EXPECT_EQ(place.LalngToString(40, 116), QStringLiteral("Padded 40.000000,116.000000"));
+}
+
 TEST_F(GeoPlace, PicturesWithoutAPositionAskNobody) {
   ASSERT_TRUE(jxtest::Convert({"-size", "16x16", "xc:white", Photo("bare.jpg")}));
   ASSERT_TRUE(jxtest::Convert({"-size", "16x16", "xc:white", Photo("plain.jpg")}));
@@ -454,6 +479,55 @@ TEST_F(GeoPlace, ACopyHasAConnectionOfItsOwn) {
   EXPECT_EQ(rows[3][4].toString(), "Place 4.000000,4.000000");
 }
 
+TEST_F(GeoPlace, ACopyOrAnAssignmentTakesEveryField) {
+  SetLanguage(L"German");
+  TestPlace place;
+  ASSERT_TRUE(place.Init());
+  ASSERT_FALSE(place.LalngToString(10.0, 10.0).isEmpty());
+  ASSERT_FALSE(place.LalngToString(20.0, 20.0).isEmpty());
+  ASSERT_FALSE(place.LalngToString(10.0, 10.01).isEmpty());  // a use of the first
+  UseScenario("notjson");
+  EXPECT_TRUE(place.LalngToString(30.0, 30.0).isEmpty());  // leaves its JSON error
+  UseScenario("fail");
+  EXPECT_TRUE(place.LalngToString(30.0, 30.0).isEmpty());  // and a network error
+  UseScenario("g-ok");
+  const auto same = [&](TestPlace& q) {
+    EXPECT_TRUE(q.IsInitialized());
+    EXPECT_EQ(q.GetProvider(), place.GetProvider());
+    EXPECT_EQ(q.GetTableName(), QStringLiteral("GEOName_de"));
+    EXPECT_STREQ(q.GetLanguageName().c_str(), L"German");
+    EXPECT_STREQ(q.GetLanguageCode().c_str(), "de");
+    EXPECT_EQ(q.GetLastNetworkError(), QNetworkReply::InternalServerError);
+    EXPECT_EQ(q.GetLastJsonError(), place.GetLastJsonError());
+    EXPECT_FALSE(q.GetLastJsonError().isEmpty());
+    QStringList names, theirs;
+    for (const auto& n : q.GetCache()) names << n.value.name + QString::number(n.value.ref);
+    for (const auto& n : place.GetCache()) theirs << n.value.name + QString::number(n.value.ref);
+    EXPECT_EQ(names, theirs);
+    EXPECT_EQ(names.size(), 2);
+    // Its own walk: the known places answer without a request.
+    const int before = Count("g-ok");
+    EXPECT_EQ(q.LalngToString(20.0, 20.01), QStringLiteral("Place 20.000000,20.000000"));
+    EXPECT_EQ(Count("g-ok"), before);
+  };
+  {
+    SCOPED_TRACE("copy");
+    TestPlace copy(place);
+    same(copy);
+  }
+  {
+    SCOPED_TRACE("assignment");
+    SetLanguage(L"Chinese");
+    TestPlace assigned;
+    ASSERT_TRUE(assigned.Init());
+    UseScenario("b-ok");
+    ASSERT_FALSE(assigned.LalngToString(22.5, 113.9).isEmpty());
+    UseScenario("g-ok");
+    assigned = place;
+    same(assigned);
+  }
+}
+
 TEST_F(GeoPlace, SwitchingBackToALanguageKnowsItsPlaces) {
   TestPlace place;
   ASSERT_TRUE(place.Init());
@@ -503,6 +577,27 @@ TEST_F(GeoPlace, KnownPlacesAreWalkedMostUsedFirstAndUpdatedByTheirRow) {
     EXPECT_EQ(rows[i][0].toInt(), refs[i][0]);
     EXPECT_EQ(rows[i][1].toInt(), refs[i][1]) << "row " << refs[i][0];
   }
+}
+
+TEST_F(GeoPlace, AUseCountAtItsLimitStaysThere) {
+  // Counts as large as a count can be, and one larger than an int that another program wrote.
+  ReadDb(DbFile(),
+         "create table GEOName_en (ref integer,latitude real,longitude real,Name nvarchar(128));"
+         "insert into GEOName_en (rowid, ref, latitude, longitude, Name) values"
+         " (1, 2147483647, 30.0, 100.0, 'Busy'), (2, 4294967296, 40.0, 100.0, 'Busier');");
+  TestPlace place;
+  ASSERT_TRUE(place.Init());
+  EXPECT_EQ(place.LalngToString(30.0, 100.0), "Busy");
+  EXPECT_EQ(place.LalngToString(40.0, 100.0), "Busier");
+  int places = 0;
+  for (const auto& node : place.GetCache()) {
+    EXPECT_EQ(node.value.ref, INT32_MAX) << node.value.name.toStdString();
+    ++places;
+  }
+  EXPECT_EQ(places, 2);
+  const QJsonArray rows = Rows(ReadDb(DbFile()), "GEOName_en");
+  ASSERT_EQ(rows.size(), 2);
+  for (const QJsonValue& row : rows) EXPECT_EQ(row[1].toDouble(), 2147483647.0);
 }
 
 TEST(GeoPlaceStore, TableNamesAreTheLanguageTablesOnly) {

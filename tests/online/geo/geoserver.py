@@ -12,6 +12,9 @@ request names a scenario, so a test chooses the answer through the service addre
   /<scenario>/Glimmora/GEOPlaceSrv[CN]     the geo-service probe
   /_stats                                  what the server has seen, as JSON
 
+The scenarios "endless" (an answer without a length that never ends) and "huge" (one that
+announces 10 GB) add to "sent" how many body bytes went out before the client let go.
+
 The server ends by itself after LIFETIME seconds in case nobody stops it.
 """
 import hashlib
@@ -34,7 +37,9 @@ BAIDU_SK = secrets.token_hex(16)
 GOOGLE_KEY = "".join(secrets.choice(string.ascii_letters + string.digits + "-_") for _ in range(39))
 
 LOCK = threading.Lock()
-STATS = {"counts": {}, "last": {}, "bad_signature": 0, "bad_key": 0, "signing_key_seen": 0}
+STATS = {"counts": {}, "last": {}, "bad_signature": 0, "bad_key": 0, "signing_key_seen": 0,
+         "sent": {}}
+STREAM_SECONDS = 30  # how long an endless answer goes on at most
 
 
 def baidu_answer(scenario, lat, lng):
@@ -65,6 +70,10 @@ def google_answer(scenario, lat, lng):
     def plus(compound):
         return {"plus_code": {"compound_code": compound, "global_code": "87G8P27Q+MC"},
                 "results": [{"formatted_address": "somewhere"}], "status": "OK"}
+    if scenario == "g-ok-padded":  # a long answer, but within reason (100 KB)
+        answer = plus("P27Q+MC Padded %s,%s" % (lat, lng))
+        answer["results"] = [{"formatted_address": "x" * 1000}] * 100
+        return answer
     if scenario.startswith("g-ok"):  # "g-ok-<anything>" too, to count apart
         return plus("P27Q+MC Place %s,%s" % (lat, lng))
     if scenario == "g-quote":
@@ -101,6 +110,26 @@ class Handler(BaseHTTPRequestHandler):
     def send_json(self, obj):
         self.send(200, json.dumps(obj, ensure_ascii=False))
 
+    def stream(self, kind):
+        """JSON-looking bytes as fast as the client takes them, until it closes."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        if kind == "huge":
+            self.send_header("Content-Length", str(10 * 1024 ** 3))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        block = b'{"status":"OK","pad":"' + b"x" * 65536
+        sent = 0
+        end = time.monotonic() + STREAM_SECONDS
+        try:
+            while time.monotonic() < end:
+                self.wfile.write(block)
+                sent += len(block)
+        except OSError:
+            pass
+        with LOCK:
+            STATS["sent"].setdefault(kind, []).append(sent)
+
     def do_GET(self):
         target = self.path  # as sent: the signature covers the text exactly
         if BAIDU_SK in target or BAIDU_SK in str(self.headers):
@@ -125,6 +154,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, "{}")
         if kind == "fail":
             return self.send(500, "<html>Internal Server Error</html>", "text/html")
+        if kind in ("endless", "huge"):
+            return self.stream(kind)
         if scenario == "notjson":
             return self.send(200, "<html>not an answer</html>", "text/html")
 

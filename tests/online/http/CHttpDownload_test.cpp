@@ -13,9 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "CHttpDownload.h"
 #include "FileTestUtil.h"
 #include "HttpTestServers.h"
+#include "online/http/private/HttpTempFile.h"
 
 namespace {
 
@@ -82,28 +87,128 @@ TEST_F(CHttpDownloadTest, BigFileArrivesIdenticalWithEventsAndServerTime) {
   EXPECT_NE(rate, L"0/S");
 }
 
-TEST_F(CHttpDownloadTest, HalfDoneFileResumesWithRange) {
-  const QByteArray whole = httptest::ReadAll(httptest::WwwFile("files/big.bin"));
-  const int half = whole.size() / 2;
-  ASSERT_TRUE(httptest::WriteAll(Path("resume.bin.tmp"), whole.left(half)));
+// The note a download leaves beside its partial file, for partial files a test plants.
+bool Note(const QString& tmpPath, const char* url, const char* etag) {
+  jxhttp::PartialOrigin origin;
+  origin.url = url;
+  origin.etag = etag;
+  return jxhttp::WriteOrigin(tmpPath, origin);
+}
+constexpr char kMisbehaveETag[] = "\"jx-test-1\"";  // misbehave.py: VALIDATORS
+
+int64_t gKillAtBytes = 0;
+bool KillAt(CHttpDownload*, int event, int64_t value) {
+  if (event == 103 && value >= gKillAtBytes) raise(SIGKILL);
+  return true;
+}
+
+// Downloads url into target in a child process that is killed (SIGKILL, as kill -9 would)
+// once at least atBytes of the file are written: the partial file is what such an end leaves.
+::testing::AssertionResult KilledMidway(const QString& url, const QString& target,
+                                        int64_t atBytes) {
+  const std::string u = url.toStdString(), t = QFile::encodeName(target).toStdString();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    gKillAtBytes = atBytes;
+    CHttpDownload dl;
+    dl.SetCallback(&KillAt);
+    dl.DownloadToFileA(u.c_str(), t.c_str());
+    _exit(3);  // ended without being killed
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    return ::testing::AssertionFailure() << "no child process";
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+    return ::testing::AssertionFailure() << "the download was not killed midway: " << status;
+  return ::testing::AssertionSuccess();
+}
+
+// A server file of the test's own below files/ (its name needs no percent-encoding).
+QString ServerFile(const char* word, const QByteArray& data) {
+  const QString name = "own" + httptest::UniqueQuery(word).mid(1).replace('=', 'x') + ".bin";
+  EXPECT_TRUE(httptest::WriteAll(httptest::WwwFile("files/" + name), data));
+  return name;
+}
+
+// Puts other bytes in the server file's place, with another time: nginx's validators change.
+void ReplaceServerFile(const QString& name, const QByteArray& data) {
+  const QString path = httptest::WwwFile("files/" + name);
+  const QDateTime before = QFileInfo(path).lastModified();
+  ASSERT_TRUE(httptest::WriteAll(path + ".new", data));
+  QFile replaced(path + ".new");
+  ASSERT_TRUE(replaced.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(replaced.setFileTime(before.addSecs(3600), QFileDevice::FileModificationTime));
+  replaced.close();
+  ASSERT_TRUE(::rename(QFile::encodeName(path + ".new"), QFile::encodeName(path)) == 0);
+}
+
+TEST_F(CHttpDownloadTest, KilledDownloadResumesWithItsValidator) {
+  const QString uri = "/files/big.bin" + httptest::UniqueQuery("resume");
+  const int64_t size = QFileInfo(httptest::WwwFile("files/big.bin")).size();
+  ASSERT_TRUE(KilledMidway("http://127.0.0.1" + uri, Path("resume.bin"), size / 2));
+  const int64_t partial = QFileInfo(Path("resume.bin.tmp")).size();
+  ASSERT_GE(partial, size / 2);
+  ASSERT_LT(partial, size);
   std::vector<std::pair<int, int64_t>> events;
   gEvents = &events;
   CHttpDownload dl;
   dl.SetCallback(&Record);
-  const QString uri = "/files/big.bin" + httptest::UniqueQuery("resume");
   EXPECT_EQ(dl.DownloadToFileA(("http://127.0.0.1" + uri).toStdString().c_str(),
                                PathA("resume.bin").c_str()),
             0)
       << dl.GetErrorText();
   gEvents = nullptr;
   EXPECT_EQ(httptest::Sha256OfFile(Path("resume.bin")), BigSha());
-  const QStringList log = httptest::AccessLogFor(uri);
-  ASSERT_EQ(log.size(), 1);
-  EXPECT_TRUE(log.last().contains(QString("206 range=[bytes=%1-]").arg(half)))
+  const QStringList log = httptest::AccessLogFor(uri, false, 2);
+  ASSERT_EQ(log.size(), 2);
+  // The resume names the file it continues: the ETag of the first answer.
+  EXPECT_TRUE(log.last().contains(QString("206 range=[bytes=%1-]").arg(partial)))
       << log.last().toStdString();
+  EXPECT_TRUE(log.last().contains("if-range=[\\x22")) << log.last().toStdString();  // a quote
   // Progress counts from the bytes already there.
   for (const auto& e : events)
-    if (e.first == 103) EXPECT_GT(e.second, half);
+    if (e.first == 103) EXPECT_GT(e.second, partial);
+  EXPECT_TRUE(QDir(dir_.path()).entryList({"resume.bin.*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(CHttpDownloadTest, PartialOfAnotherFileIsNeverSpliced) {
+  // Files of one size, so only their bytes tell them apart.
+  const int size = 1000000;
+  const QByteArray first = httptest::Body(size, 1), second = httptest::Body(size, 2);
+  enum Left { kServerFileChanged, kOtherAddress, kNoNote };
+  struct Case {
+    const char* what;
+    Left left;
+  };
+  const Case cases[] = {{"the server's file changed after the kill", kServerFileChanged},
+                        {"the partial file is of another address", kOtherAddress},
+                        {"the partial file has no note", kNoNote}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString name = ServerFile("splice", c.left == kNoNote ? second : first);
+    QString url = "http://127.0.0.1/files/" + name;
+    if (c.left == kNoNote) {
+      // As an earlier version of the library left it: bytes, and nothing to say whose.
+      ASSERT_TRUE(httptest::WriteAll(Path("setup.bin.tmp"), first.left(size / 2)));
+    } else {
+      ASSERT_TRUE(KilledMidway(url, Path("setup.bin"), size / 4));
+      ASSERT_GE(QFileInfo(Path("setup.bin.tmp")).size(), size / 4);
+    }
+    if (c.left == kServerFileChanged) ReplaceServerFile(name, second);
+    if (c.left == kOtherAddress) url = "http://127.0.0.1/files/" + ServerFile("other", second);
+    CHttpDownload dl;
+    EXPECT_EQ(dl.DownloadToFileA(url.toStdString().c_str(), PathA("setup.bin").c_str()), 0)
+        << dl.GetErrorText();
+    EXPECT_TRUE(httptest::ReadAll(Path("setup.bin")) == second);
+    // Whatever was asked, the answer was the whole file; only the same address asked for a
+    // range, and then with the validator of the first answer.
+    const QStringList log = httptest::AccessLogFor(url.mid(16), false, 1);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().contains(" 200 ")) << log.last().toStdString();
+    EXPECT_EQ(log.last().contains("if-range=[\\x22"), c.left == kServerFileChanged)
+        << log.last().toStdString();
+    QFile::remove(Path("setup.bin"));
+  }
 }
 
 TEST_F(CHttpDownloadTest, ResumeBeyondTwoGigabytes) {
@@ -112,11 +217,20 @@ TEST_F(CHttpDownloadTest, ResumeBeyondTwoGigabytes) {
   QFile partial(Path("huge.bin.tmp"));
   ASSERT_TRUE(partial.open(QIODevice::WriteOnly) && partial.resize(resumeAt));
   partial.close();
+  const QString uri = "/files/huge.bin" + httptest::UniqueQuery("huge");
+  // The note a first download would have left: nginx's ETag is its time and size in hex.
+  const QFileInfo served(httptest::WwwFile("files/huge.bin"));
+  jxhttp::PartialOrigin origin;
+  origin.url = ("http://127.0.0.1" + uri).toStdString();
+  origin.etag = QString("\"%1-%2\"")
+                    .arg(served.lastModified().toSecsSinceEpoch(), 0, 16)
+                    .arg(served.size(), 0, 16)
+                    .toStdString();
+  ASSERT_TRUE(jxhttp::WriteOrigin(Path("huge.bin.tmp"), origin));
   std::vector<std::pair<int, int64_t>> events;
   gEvents = &events;
   CHttpDownload dl;
   dl.SetCallback(&Record);
-  const QString uri = "/files/huge.bin" + httptest::UniqueQuery("huge");
   EXPECT_EQ(dl.DownloadToFileA(("http://127.0.0.1" + uri).toStdString().c_str(),
                                PathA("huge.bin").c_str()),
             0)
@@ -151,6 +265,7 @@ TEST_F(CHttpDownloadTest, TransferCutByTheServerResumesInTheSameDownload) {
 
 TEST_F(CHttpDownloadTest, WholeAnswerToAResumeReplacesThePartialFile) {
   ASSERT_TRUE(httptest::WriteAll(Path("mid.bin.tmp"), QByteArray(1000, 'J')));
+  ASSERT_TRUE(Note(Path("mid.bin.tmp"), "http://127.0.0.1/norange/mid.bin", "\"some\""));
   CHttpDownload dl;
   EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.1/norange/mid.bin", PathA("mid.bin").c_str()), 0)
       << dl.GetErrorText();
@@ -318,12 +433,14 @@ TEST_F(CHttpDownloadTest, RangeNotSatisfiableMeansCompleteOnlyWhenTheSizeMatches
   Quick(&dl);
   // The partial file already holds all 4000 bytes.
   ASSERT_TRUE(httptest::WriteAll(Path("r416.bin.tmp"), httptest::Body(4000)));
+  ASSERT_TRUE(Note(Path("r416.bin.tmp"), "http://127.0.0.2/range416", kMisbehaveETag));
   EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.2/range416", PathA("r416.bin").c_str()), 0)
       << dl.GetErrorText();
   EXPECT_EQ(httptest::ReadAll(Path("r416.bin")), httptest::Body(4000));
   // A partial file of the wrong size is not the file: it is fetched again from the start.
   QFile::remove(Path("r416.bin"));
   ASSERT_TRUE(httptest::WriteAll(Path("r416.bin.tmp"), QByteArray(3000, 'J')));
+  ASSERT_TRUE(Note(Path("r416.bin.tmp"), "http://127.0.0.2/range416", kMisbehaveETag));
   EXPECT_EQ(dl.DownloadToFileA("http://127.0.0.2/range416", PathA("r416.bin").c_str()), 0)
       << dl.GetErrorText();
   EXPECT_EQ(httptest::ReadAll(Path("r416.bin")), httptest::Body(4000));
@@ -331,6 +448,7 @@ TEST_F(CHttpDownloadTest, RangeNotSatisfiableMeansCompleteOnlyWhenTheSizeMatches
 
 TEST_F(CHttpDownloadTest, WrongContentRangeIsNeverAppended) {
   ASSERT_TRUE(httptest::WriteAll(Path("range.bin.tmp"), QByteArray(100, 'P')));
+  ASSERT_TRUE(Note(Path("range.bin.tmp"), "http://127.0.0.2/bad-range", kMisbehaveETag));
   ASSERT_TRUE(httptest::WriteAll(Path("range.bin"), "earlier"));
   CHttpDownload dl;
   Quick(&dl);

@@ -67,11 +67,10 @@ inline QString UniqueQuery(const char* word) {
       .arg(++counter);
 }
 
-// The access-log lines nginx wrote for one path (format: uri status range=[..] auth=[..]),
-// or with misbehaving true those of the misbehaving server (uri range=[..]).
-// The server's log lines for one address. A server writes its line once the answer has gone
-// out, which can be after the client has read the last byte: wait (bounded) until at least
-// `atLeast` lines are there.
+// The access-log lines nginx wrote for one path (format: uri status range=[..] auth=[..]
+// if-range=[..]), or with misbehaving true those of the misbehaving server (uri range=[..]).
+// A server writes its line once the answer has gone out, which can be after the client has
+// read the last byte: wait (bounded) until at least `atLeast` lines are there.
 inline QStringList AccessLogFor(const QString& uri, bool misbehaving = false, int atLeast = 1) {
   const QString log = ServerDir() + (misbehaving ? "/misbehave.log" : "/access.log");
   QElapsedTimer clock;

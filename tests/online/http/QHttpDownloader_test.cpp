@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "FileTestUtil.h"
@@ -58,9 +59,11 @@ TEST_F(QHttpDownloaderTest, BigFileArrivesIdentical) {
 }
 
 // Pauses once the first half has arrived, restarts from the event loop, waits for the end.
-// resumedFrom receives the first progress value after the restart.
+// resumedFrom receives the first progress value after the restart. restart, when given, runs
+// in place of Restart.
 void PauseAtHalfThenRestart(QHttpDownloader* dl, const QString& url, const QString& file,
-                            qint64 half, qint64* pausedAt, qint64* resumedFrom = nullptr) {
+                            qint64 half, qint64* pausedAt, qint64* resumedFrom = nullptr,
+                            std::function<void()> restart = nullptr) {
   QEventLoop loop;
   bool paused = false;
   bool restarted = false;
@@ -71,7 +74,7 @@ void PauseAtHalfThenRestart(QHttpDownloader* dl, const QString& url, const QStri
       paused = true;
       dl->Pause();
       *pausedAt = QFileInfo(file + "_tmp").size();
-      QTimer::singleShot(50, &loop, [dl] { dl->Restart(); });
+      QTimer::singleShot(50, &loop, [dl, restart] { restart ? restart() : dl->Restart(); });
     }
   });
   QObject::connect(dl, &QHttpDownloader::signalDownloadFinished, &loop, &QEventLoop::quit);
@@ -139,6 +142,52 @@ TEST_F(QHttpDownloaderTest, RestartAnsweredWholeReplacesThePartialFile) {
   PauseAtHalfThenRestart(&dl, "http://127.0.0.1/norange/mid.bin", Path("mid.bin"),
                          QFileInfo(source).size() / 2, &pausedAt);
   EXPECT_EQ(httptest::ReadAll(Path("mid.bin")), httptest::ReadAll(source));
+}
+
+TEST_F(QHttpDownloaderTest, RestartResumesOnlyTheSameFile) {
+  // Two files of one size, so only their bytes tell them apart; nginx sends them slowly, so the
+  // pause comes in the middle.
+  const int size = 1000000;
+  const QByteArray first = httptest::Body(size, 1), second = httptest::Body(size, 2);
+  const auto serverFile = [](const char* word, const QByteArray& data) {
+    const QString name = "own" + httptest::UniqueQuery(word).mid(1).replace('=', 'x') + ".bin";
+    EXPECT_TRUE(httptest::WriteAll(httptest::WwwFile("files/" + name), data));
+    return name;
+  };
+  for (const bool otherAddress : {false, true}) {
+    SCOPED_TRACE(otherAddress ? "a download of another address" : "the server's file changed");
+    const QString name = serverFile("qtsplice", first);
+    const QString url = "http://127.0.0.1/slow/" + name;
+    QString next = url;
+    QHttpDownloader dl;
+    qint64 pausedAt = 0;
+    PauseAtHalfThenRestart(&dl, url, Path("setup.bin"), size / 4, &pausedAt, nullptr, [&] {
+      if (otherAddress) {
+        next = "http://127.0.0.1/slow/" + serverFile("qtother", second);
+      } else {
+        // Other bytes in the file's place, with another time: nginx's validators change.
+        const QString path = httptest::WwwFile("files/" + name);
+        const QDateTime before = QFileInfo(path).lastModified();
+        ASSERT_TRUE(httptest::WriteAll(path, second));
+        QFile changed(path);
+        ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(changed.setFileTime(before.addSecs(3600), QFileDevice::FileModificationTime));
+      }
+      dl.downloadfile(next, Path("setup.bin"));
+    });
+    ASSERT_GE(pausedAt, size / 4);
+    ASSERT_LT(pausedAt, size);
+    EXPECT_TRUE(httptest::ReadAll(Path("setup.bin")) == second) << dl.m_strError.toStdString();
+    const QStringList log = httptest::AccessLogFor(next.mid(16), false, otherAddress ? 1 : 2);
+    ASSERT_FALSE(log.isEmpty());
+    // The same address asks with the first answer's validator and gets all of the new file;
+    // another address starts from nothing.
+    EXPECT_TRUE(otherAddress
+                    ? log.last().contains(" range=[bytes=0-] auth=[-] if-range=[-]")
+                    : log.last().contains(" 200 ") && log.last().contains("if-range=[\\x22"))
+        << log.last().toStdString();
+    QFile::remove(Path("setup.bin"));
+  }
 }
 
 TEST_F(QHttpDownloaderTest, FailuresKeepTheEarlierTargetAndWriteNothing) {

@@ -47,9 +47,15 @@ TEST_F(QueryServerRequestTest, FailuresGiveAnEmptyAnswerAndAReason) {
   }
 }
 
-TEST_F(QueryServerRequestTest, AnswerIsCapped) {
-  EXPECT_EQ(QueryServerRequest("http://127.0.0.2/query-big", 5000, nullptr).size(),
-            kQueryAnswerLimit);
+TEST_F(QueryServerRequestTest, AnswerLongerThanTheCapFails) {
+  // 100 KB announced, and an answer without a length that never ends: both given up at the
+  // cap, the endless one long before its time limit.
+  for (const char* url : {"http://127.0.0.2/query-big", "http://127.0.0.2/query-endless"}) {
+    SCOPED_TRACE(url);
+    QString error;
+    EXPECT_TRUE(QueryServerRequest(url, 60000, &error).isEmpty());
+    EXPECT_TRUE(error.contains(QString::number(kQueryAnswerLimit))) << error.toStdString();
+  }
 }
 
 TEST_F(QueryServerRequestTest, WorksOnAWorkerThread) {

@@ -37,6 +37,16 @@ def header(status, fields, reason=None):
     return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
 
 
+VALIDATORS = [("ETag", '"jx-test-1"'), ("Last-Modified", "Sun, 06 Jun 2021 08:49:37 GMT")]
+
+
+def resume_from(fields, start):
+    """The range start a resumable answer honours: none when If-Range names another file."""
+    if start is None or "if-range" not in fields:
+        return start
+    return start if fields["if-range"] in [v for _, v in VALIDATORS] else None
+
+
 def hold(sock, seconds):
     """Keeps a connection open for at most `seconds`, ending early when the peer closes."""
     sock.settimeout(0.2)
@@ -140,11 +150,13 @@ class Handler(socketserver.BaseRequestHandler):
             b = body(1000)
             send(header(206, [("Content-Length", "1000"), ("Content-Range", "bytes 0-999/5000")]) + b)
         elif path == "/range416":  # 416 to any range, the whole 4000 bytes otherwise
+            start = resume_from(fields, start)
             if start is not None:
-                send(header(416, [("Content-Range", "bytes */4000"), ("Content-Length", "0")]))
+                send(header(416, [("Content-Range", "bytes */4000"), ("Content-Length", "0")]
+                            + VALIDATORS))
             else:
                 b = body(4000)
-                send(header(200, [("Content-Length", str(len(b)))]) + b)
+                send(header(200, [("Content-Length", str(len(b)))] + VALIDATORS) + b)
         elif path == "/stall":  # a header, then nothing
             send(header(200, [("Content-Length", "1000")]))
             hold(sock, 8)
@@ -169,34 +181,39 @@ class Handler(socketserver.BaseRequestHandler):
             send(header(200, [("Content-Length", "100"), ("Last-Modified", dates.get(path, "x"))]) + b)
         elif path == "/cut":  # cut at half without a range; a range gets the rest
             b = body(200000, 5)
+            start = resume_from(fields, start)
             if start is None:
-                send(header(200, [("Content-Length", str(len(b)))]) + b[:100000])
+                send(header(200, [("Content-Length", str(len(b)))] + VALIDATORS) + b[:100000])
             else:
                 rest = b[start:]
                 send(header(206, [("Content-Length", str(len(rest))),
-                                  ("Content-Range", "bytes %d-%d/%d" % (start, len(b) - 1, len(b)))])
-                     + rest)
+                                  ("Content-Range", "bytes %d-%d/%d" % (start, len(b) - 1, len(b)))]
+                            + VALIDATORS) + rest)
         elif path == "/paced":  # 200000 bytes in 20 pieces 50 ms apart; ranges honoured
             b = body(200000, 9)
+            start = resume_from(fields, start)
             first = start or 0
             if start is None:
-                send(header(200, [("Content-Length", str(len(b)))]))
+                send(header(200, [("Content-Length", str(len(b)))] + VALIDATORS))
             else:
                 send(header(206, [("Content-Length", str(len(b) - first)),
-                                  ("Content-Range", "bytes %d-%d/%d" % (first, len(b) - 1, len(b)))]))
+                                  ("Content-Range", "bytes %d-%d/%d" % (first, len(b) - 1, len(b)))]
+                            + VALIDATORS))
             for pos in range(first, len(b), 10000):
                 send(b[pos:pos + 10000])
                 time.sleep(0.05)
         elif path == "/star-cut":  # 400 of 1000 bytes, then a wait; a resume gets a part cut short
             b = body(1000, 11)
+            start = resume_from(fields, start)
             if not start:  # the first request asks for the range from 0
-                send(header(200, [("Content-Length", str(len(b)))]))
+                send(header(200, [("Content-Length", str(len(b)))] + VALIDATORS))
                 for pos in range(0, 400, 100):  # paced, so each piece is reported
                     time.sleep(0.2)
                     send(b[pos:pos + 100])
                 hold(sock, 8)
             else:  # "bytes N-999/*" without a Content-Length, cut after 100 bytes
-                send(header(206, [("Content-Range", "bytes %d-999/*" % start)]) + b[start:start + 100])
+                send(header(206, [("Content-Range", "bytes %d-999/*" % start)] + VALIDATORS)
+                     + b[start:start + 100])
         elif path == "/echo-auth":
             b = ("auth:" + fields.get("authorization", "")).encode("latin-1")
             send(header(200, [("Content-Length", str(len(b)))]) + b)
@@ -212,6 +229,11 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/query-big":  # 100 KB of text
             b = b"x" * 100000
             send(header(200, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)
+        elif path == "/query-endless":  # text without a length that goes on until the client closes
+            send(header(200, [("Content-Type", "text/plain")]))
+            end = time.monotonic() + 30
+            while time.monotonic() < end:
+                send(b"y" * 65536)
         elif path == "/query-500-big":  # an error page longer than the answer cap
             b = b"e" * 100000
             send(header(500, [("Content-Length", str(len(b))), ("Content-Type", "text/plain")]) + b)

@@ -29,6 +29,7 @@
 #include "NativeWindow.h"
 #include "QIconPushButton.h"
 #include "TestSupport.h"
+#include "tests/core/CoreTestUtil.h"
 #include "tests/online/torrent/TorrentFixture.h"
 #include "UpdateTestUtil.h"
 
@@ -174,14 +175,39 @@ TEST_F(DialogTest, ShowsTheVersionItsDescriptionAndTheSetting) {
   EXPECT_FALSE(Child<QCheckBox>("CheckBoxStartup")->isChecked());
 }
 
-TEST_F(DialogTest, TheSameVersionSaysSoFirstWithTheHostsName) {
+TEST_F(DialogTest, TheSameVersionSaysSoFirstInTheWordsOfTheLanguageFile) {
   SetLatest("5.2.0", "http://127.0.0.1/update/JXSetup.exe", "");
-  QString text;
-  Answer(QMessageBox::Ok, &text);
-  Open();  // the box comes before the dialog
-  EXPECT_EQ(text, QStringLiteral("Your My App is already latest version!"));
-  EXPECT_EQ(Report(), text);
-  EXPECT_TRUE(DownloadButton()->isEnabled());
+  const QString english = QStringLiteral("Your Veltrabox is already latest version!");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("German.txt");
+  ASSERT_TRUE(
+      jxcoretest::WriteUtf16(file, english + "\r\nIhr Veltrabox ist schon die neueste Version!\r\n"
+                                             "Check new version\r\nNach neuer Version suchen\r\n"));
+  for (const bool translated : {true, false}) {
+    SCOPED_TRACE(translated ? "German" : "English");
+    if (translated) {
+      ASSERT_TRUE(gMultiLanguage.m_LangLib.LoadLangFile(file.toStdWString().c_str()));
+    } else {
+      gMultiLanguage.m_LangLib.ClearTranslations();
+    }
+    QString text, title;
+    OnModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(box);
+      text = box->text();
+      title = box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    });
+    Open();  // the box comes before the dialog
+    EXPECT_EQ(text, translated ? QStringLiteral("Ihr Veltrabox ist schon die neueste Version!")
+                               : english);
+    EXPECT_EQ(title, translated ? QStringLiteral("Nach neuer Version suchen")
+                                : QStringLiteral("Check new version"));
+    EXPECT_EQ(Report(), text);
+    EXPECT_TRUE(DownloadButton()->isEnabled());
+    delete m_Dialog.data();
+  }
 }
 
 TEST_F(DialogTest, TheMakersPagesOpenInTheBrowser) {
@@ -409,6 +435,16 @@ TEST_F(DialogTest, AnUpdateLogThatIsNotAWebAddressIsNotFetched) {
   SetText(m_Query.m_szLatestInfo, 2048, "Short description");
   m_Query.m_strUpdateLog = L"file:///etc/hostname";
   Open();
+  updatetest::Settle(500);
+  EXPECT_EQ(Child<QTextBrowser>("textDescr")->toPlainText(), QStringLiteral("Short description"));
+}
+
+TEST_F(DialogTest, AnUpdateLogLongerThanItsBufferIsNotShown) {
+  SetText(m_Query.m_szLatestInfo, 2048, "Short description");
+  m_Case.WriteBytes("UpdateLog.txt", QByteArray(400000, 'l'));  // the buffer holds 300 KB
+  m_Query.m_strUpdateLog = m_Case.Url("UpdateLog.txt").toStdWString().c_str();
+  Open();
+  ASSERT_EQ(m_Case.Hits("UpdateLog.txt", 1), 1);
   updatetest::Settle(500);
   EXPECT_EQ(Child<QTextBrowser>("textDescr")->toPlainText(), QStringLiteral("Short description"));
 }

@@ -131,6 +131,33 @@ TEST_F(QueryTest, StatisticsAddressesGetTheQueryPartWithOneSeparator) {
     EXPECT_EQ(httptest::AccessLogFor(c.sent.mid(16), false, 1).size(), 1) << c.sent.toStdString();
 }
 
+QStringList gMessages;
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { gMessages << text; }
+
+TEST_F(QueryTest, StatisticsVisitsEndTheirRequestsOnce) {
+  HostConfig host;
+  CJXQuery query;
+  Start(query, host);
+  // An answer the server gives, an error status of nginx and one of the misbehaving server,
+  // a few times each: how a request ends twice depends on when its header is handled.
+  const wchar_t* const addresses[] = {L"http://127.0.0.1/update/stat/once",
+                                      L"http://127.0.0.1/nothing-here",
+                                      L"http://127.0.0.2/query-500"};
+  gMessages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(&KeepMessage);
+  for (int round = 0; round < 10; ++round)
+    for (const wchar_t* address : addresses) query.InvokeStatisticsURL(address);
+  const bool idle = WaitURLVisits(20000);
+  updatetest::Settle(300);  // what the visits' thread still prints
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(idle);
+  const QString sent = "?ver=5.2.0&App=My_App&Lang=English";
+  EXPECT_EQ(httptest::AccessLogFor("/update/stat/once" + sent, false, 10).size(), 10);
+  EXPECT_EQ(httptest::AccessLogFor("/nothing-here" + sent, false, 10).size(), 10);
+  for (const QString& message : gMessages)
+    EXPECT_FALSE(message.contains("QNetworkReply")) << message.toStdString();
+}
+
 TEST_F(QueryTest, StatisticsDaySequence) {
   HostConfig host;
   const QString stat = "http://127.0.0.1/update/stat/seq" + m_Case.Path("").mid(14).chopped(1);
@@ -284,6 +311,7 @@ TEST_F(QueryTest, EventsOfStartupAndUserChecks) {
     const char* latest;  // null: the server is unreachable; "": no LatestVersion
     int read;
     int failed;
+    int padding = 0;  // bytes of a comment line after the keys
   } const cases[] = {
       {"start-up, same version", true, "5.2.0", 0, 0},
       {"start-up, newer version", true, "5.3.0", 1, 0},
@@ -291,6 +319,8 @@ TEST_F(QueryTest, EventsOfStartupAndUserChecks) {
       {"user, no LatestVersion", false, "", 0, 0},
       {"user, server unreachable", false, nullptr, 0, 1},
       {"start-up, server unreachable", true, nullptr, 0, 0},
+      // Longer than the 4096 bytes a version file may have: not read at all.
+      {"user, version file too long", false, "5.3.0", 0, 1, CJXQuery::kVersionFileSize},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,7 +330,8 @@ TEST_F(QueryTest, EventsOfStartupAndUserChecks) {
     if (!c.latest)
       host.root = "http://127.0.0.9/";  // no server there
     else if (*c.latest)
-      server.Write("Version.ini", VersionFile(c.latest, {"[URL]", "LatestEXE=http://h/x.exe"}));
+      server.Write("Version.ini", VersionFile(c.latest, {"[URL]", "LatestEXE=http://h/x.exe",
+                                                         ";" + QString(c.padding, 'x')}));
     else
       server.Write("Version.ini", {"[Update]", "QueryPeriod=5"});
     MessageWindow window;
@@ -415,6 +446,58 @@ TEST_F(QueryTest, ACheckKeepsAddressesTextsAndServerDates) {
   EXPECT_EQ(query.GetSrvLatestUpdate(L"MODULES"),
             today.year() * 10000 + today.month() * 100 + today.day());
   EXPECT_EQ(query.GetSrvLatestUpdate(L"Unknown"), -1);
+}
+
+TEST(QueryCopy, ACopyOrAnAssignmentTakesEverySettingAndResult) {
+  HostConfig host;
+  CJXQuery source;
+  source.Init(host.Make());
+  source.SetMainWnd(HWND(WId(77)));
+  source.m_nQueryPeriod = 72;
+  source.m_bUpdateDownloading = true;
+  source.m_bUseLocalFile = source.m_bStartupUpdate = source.m_bStartupStatistics = true;
+  source.m_strUpdateLog = L"http://h/log";
+  source.m_strMonthUseStat = L"http://h/m";
+  source.m_strDailyUseStat = L"http://h/d";
+  source.m_strFirstUseStat = L"http://h/f";
+  wcscpy(source.m_szLatestVersion, L"9.1.0");
+  wcscpy(source.m_szLatestURL, L"http://h/");
+  wcscpy(source.m_szLatestEXE, L"http://h/s.exe");
+  wcscpy(source.m_szLatestInfo, L"one|two");
+  wcscpy(source.m_szLatestSHA256, L"abc");
+  const auto same = [&](const CJXQuery& q) {
+    TString<wchar_t, 8> app;
+    const_cast<CJXQuery&>(q).m_Cfg.GetAppName(app);
+    EXPECT_STREQ(app.c_str(), host.reg.c_str());
+    EXPECT_EQ(q.m_pConfig, source.m_pConfig);
+    EXPECT_TRUE(q.m_hMainWnd == HWND(WId(77)));
+    EXPECT_EQ(q.m_nQueryPeriod, 72);
+    EXPECT_TRUE(q.m_bUpdateDownloading);
+    EXPECT_TRUE(q.m_bUseLocalFile && q.m_bStartupUpdate && q.m_bStartupStatistics);
+    EXPECT_STREQ(q.m_strUpdateLog.c_str(), L"http://h/log");
+    EXPECT_STREQ(q.m_strMonthUseStat.c_str(), L"http://h/m");
+    EXPECT_STREQ(q.m_strDailyUseStat.c_str(), L"http://h/d");
+    EXPECT_STREQ(q.m_strFirstUseStat.c_str(), L"http://h/f");
+    EXPECT_STREQ(q.m_szLatestVersion, L"9.1.0");
+    EXPECT_STREQ(q.m_szLatestURL, L"http://h/");
+    EXPECT_STREQ(q.m_szLatestEXE, L"http://h/s.exe");
+    EXPECT_STREQ(q.m_szLatestInfo, L"one|two");
+    EXPECT_STREQ(q.m_szLatestSHA256, L"abc");
+    EXPECT_FALSE(q.IsChecking());
+  };
+  {
+    SCOPED_TRACE("copy");
+    same(CJXQuery(source));
+  }
+  {
+    SCOPED_TRACE("assignment");
+    HostConfig other;
+    CJXQuery target;
+    target.Init(other.Make());
+    wcscpy(target.m_szLatestInfo, L"a longer text than the source's, to be overwritten");
+    target = source;
+    same(target);
+  }
 }
 
 TEST(QueryDates, NoTableOrAnEmptyTableGivesMinusOne) {
