@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QThread>
 #include <QUrl>
 
 #include "CJXModList.h"
@@ -98,7 +99,8 @@ QDlgJXModDL::QDlgJXModDL(const QString& moduleName, QWidget* parent)
   ui->LabelMsg->setText(Tr("Please waiting"));
   ui->progressBar->setMaximum(0);
 
-  m_ListThread = std::thread(&QDlgJXModDL::UpdateModulesListThread, this);
+  m_pListThread.reset(QThread::create(&QDlgJXModDL::UpdateModulesListThread, this));
+  m_pListThread->start();
 }
 
 QDlgJXModDL::~QDlgJXModDL() {
@@ -312,10 +314,7 @@ void QDlgJXModDL::on_btRemove_clicked() {
 void QDlgJXModDL::on_btRefresh_clicked() {
   if (m_bBusy) return;
   // Never two list loads at once: the list thread ends first.
-  if (m_ListThread.joinable()) {
-    m_pList->Stop();
-    m_ListThread.join();
-  }
+  StopListThread();
   m_pList->Resume();
   m_bRefreshing = true;
   ui->btRefresh->setEnabled(false);
@@ -346,15 +345,23 @@ void QDlgJXModDL::closeEvent(QCloseEvent* event) {
   ZWDialog::closeEvent(event);
 }
 
+void QDlgJXModDL::StopListThread() {
+  if (!m_pListThread) return;
+  m_pList->Stop();
+  m_pListThread->wait();
+  m_pListThread.reset();
+}
+
 void QDlgJXModDL::StopDownload() {
-  if (m_ListThread.joinable()) {
-    m_pList->Stop();
-    m_ListThread.join();
-  }
-  if (m_DownloadThread.joinable()) {
+  StopListThread();
+  if (m_pDownloadThread) {
     m_pStopper->Stop();  // the HTTP transfers end, the torrent engine returns at its next cycle
     m_pList->Stop();     // the list load after an install
-    m_DownloadThread.join();
+    // The module query waits in a local event loop that no downloader owns: end every loop
+    // of the thread (what follows a stop looks at the flag and starts nothing).
+    m_pDownloadThread->exit();
+    m_pDownloadThread->wait();
+    m_pDownloadThread.reset();
   }
 }
 
@@ -434,7 +441,8 @@ void QDlgJXModDL::on_btDownload_clicked() {
   m_bDownloadOK = false;
   m_bBusy = true;
   onItemSelectChanged();
-  m_DownloadThread = std::thread(&QDlgJXModDL::DownloadThread, this, m_strQuery, record);
+  m_pDownloadThread.reset(QThread::create(&QDlgJXModDL::DownloadThread, this, m_strQuery, record));
+  m_pDownloadThread->start();
 }
 
 void QDlgJXModDL::DownloadThread(QString query, QJsonObject record) {
