@@ -466,9 +466,12 @@ void QDlgJXModDL::DownloadThread(QString query, QJsonObject record) {
     package = torrent ? BTDownloadPacket(answer, record) : HTTPDownloadPacket(answer);
   }
   if (!package.isEmpty() && QFileInfo(package).isFile() && !m_pStopper->Stopped()) {
-    const QString folder = jxmod::Folder(record);
-    // The package unpacks beside the installed copy first: a broken one leaves it working.
-    if (!UnzipToFolder(W(package).c_str(), W(folder).c_str())) {
+    const QString root = GetJXModPath();
+    const QString folder = jxmod::Folder(record, root);
+    // The package unpacks beside the installed copy first: a broken one leaves it working. A
+    // module folder reached through a link would put it elsewhere.
+    if (jxmod::ReachesThroughLink(root, jxmod::FolderName(record)) ||
+        !UnzipToFolder(W(package).c_str(), W(folder).c_str())) {
       emit SignalShowMsg(Tr("Fail to extract module packet!"));
     } else {
       if (record.contains(QLatin1String("Version")))

@@ -653,6 +653,34 @@ TEST_F(ModuleDialogTest, HostileListAnswersAndArchivesChangeNothingOutside) {
     EXPECT_FALSE(entry.contains(" -> ")) << entry.toStdString();
 }
 
+// A module folder that is a link to a folder outside, or lies below one: the install fails
+// and writes nothing there.
+TEST_F(ModuleDialogTest, InstallThroughALinkedFolderFails) {
+  ServerCase server("linked");
+  server.Use();
+  const QString outside = jxtest::IsolatedRoot() + "/data/linked-" + server.Name();
+  ASSERT_TRUE(QDir().mkpath(outside));
+  QJsonObject below = Module("Below");
+  below.insert("Location", "Sub/Below");
+  ASSERT_TRUE(server.WriteList(ListJson({Module("Linked"), below})));
+  ASSERT_TRUE(QFile::link(outside, Mod() + "/Linked"));
+  ASSERT_TRUE(QFile::link(outside, Mod() + "/Sub"));
+  for (const char* name : {"Linked", "Below"})
+    Offer(server, name, QString(name) + ".zip", {"run.sh=x", "data/a.txt=a"});
+  auto dlg = Open(QString(), 2);
+  Form f(*dlg);
+  for (const char* name : {"Linked", "Below"}) {
+    SCOPED_TRACE(name);
+    f.table->setCurrentCell(f.Row(name), 1);
+    f.download->click();
+    WaitIdle(f);
+    EXPECT_EQ(f.msg->text(), "Fail to extract module packet!");
+    EXPECT_EQ(Tree(outside), QStringList());
+  }
+  EXPECT_TRUE(QFileInfo(Mod() + "/Linked").isSymLink());
+  EXPECT_TRUE(QFileInfo(Mod() + "/Sub").isSymLink());
+}
+
 TEST_F(ModuleDialogTest, NoListAndNoServerKeepsWaitingUntilRefresh) {
   ServerCase server("nolist");
   server.Use();  // nothing served yet
