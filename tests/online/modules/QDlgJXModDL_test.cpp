@@ -81,6 +81,7 @@ class BoxAnswers {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       m_Texts << box->windowTitle() + ": " + box->text();
+      m_Icons << box->icon();
       if (m_BeforeClick) m_BeforeClick();
       QAbstractButton* b = box->button(m_Button);
       if (!b) b = box->button(QMessageBox::Ok);
@@ -89,6 +90,7 @@ class BoxAnswers {
     m_Timer.start();
   }
   QStringList m_Texts;
+  QList<QMessageBox::Icon> m_Icons;  // one per text
   std::function<void()> m_BeforeClick;
 
  private:
@@ -643,7 +645,9 @@ TEST_F(ModuleDialogTest, HostileListAnswersAndArchivesChangeNothingOutside) {
       }
       dlg->on_btRemove_clicked();  // also where the button is disabled
     }
-    EXPECT_TRUE(answers.m_Texts.join('|').contains("Fail to extract Icon.zip!"));
+    const int icons = answers.m_Texts.indexOf("Error: Fail to extract Icon.zip!");
+    ASSERT_GE(icons, 0) << answers.m_Texts.join('|').toStdString();
+    EXPECT_EQ(answers.m_Icons.at(icons), QMessageBox::Warning);
   }
   EXPECT_EQ(Tree(root, Mod()), before);
   EXPECT_FALSE(QFileInfo::exists("/tmp/abs-escape.txt"));
