@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -110,8 +111,10 @@ void RemoveLeftovers(const QString& parent, const QString& prefix, const QString
 
 }  // namespace
 
-bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes,
-                          uint64_t maxEntries) {
+namespace {
+
+bool Unzip(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes, uint64_t maxEntries,
+           const std::function<void(const QString&)>& complete) {
   const QString archive = WidePathToQString(zipPath);
   const QString target = WidePathToQString(folder);
   if (archive.isEmpty() || target.isEmpty()) return false;
@@ -166,12 +169,14 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
 
   const QFileInfo now(dest);
   if (!now.exists() && !now.isSymLink()) {
+    if (complete) complete(root);
     // A move that never replaces: a target that appeared meanwhile fails it.
     if (!QDir().rename(root, dest)) return false;
     staging.setAutoRemove(false);
     return true;
   }
   if (now.isSymLink() || !now.isDir() || !AddEarlierEntries(dest, root)) return false;
+  if (complete) complete(root);
   // The swap: the target holds the earlier copy whole until the new one is whole. Afterwards
   // the staging folder holds the earlier copy and goes with it.
   if (jxplatform::ExchangePaths(root, dest)) return true;
@@ -188,6 +193,18 @@ bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_
   return true;
 }
 
+}  // namespace
+
+bool UnzipToFolderLimited(const wchar_t* zipPath, const wchar_t* folder, uint64_t maxBytes,
+                          uint64_t maxEntries) {
+  return Unzip(zipPath, folder, maxBytes, maxEntries, {});
+}
+
 bool UnzipToFolder(const wchar_t* zipPath, const wchar_t* folder) {
-  return UnzipToFolderLimited(zipPath, folder, kUnzipMaxBytes);
+  return Unzip(zipPath, folder, kUnzipMaxBytes, kUnzipMaxEntries, {});
+}
+
+bool UnzipToFolderThen(const wchar_t* zipPath, const wchar_t* folder,
+                       const std::function<void(const QString& staged)>& complete) {
+  return Unzip(zipPath, folder, kUnzipMaxBytes, kUnzipMaxEntries, complete);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Unpacks zip archives (module packages, icon archives) into a folder.
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 // The most bytes one archive may unpack to, and the most entries it may hold.
 constexpr uint64_t kUnzipMaxBytes = 2ull << 30;
@@ -18,6 +20,12 @@ constexpr uint64_t kUnzipMaxEntries = 20000;
 // kUnzipMaxBytes or holds more than kUnzipMaxEntries entries is refused. True when at least
 // one entry was unpacked.
 bool UnzipToFolder(const wchar_t* zipPath, const wchar_t* folder);
+
+// UnzipToFolder, with complete called on the new copy's staging folder once the archive is in
+// it and before it takes the target's place: what complete writes there (a version file)
+// arrives together with the archive's entries, or not at all.
+bool UnzipToFolderThen(const wchar_t* zipPath, const wchar_t* folder,
+                       const std::function<void(const QString& staged)>& complete);
 
 // The same with a cap on the total unpacked size and on the number of entries (folders
 // count too); an archive beyond either is refused.

@@ -117,14 +117,19 @@ void QDlgJXModDL::DownloadThread(QString query, QJsonObject record) {
   if (!package.isEmpty() && QFileInfo(package).isFile() && !m_pStopper->Stopped()) {
     const QString root = GetJXModPath();
     const QString folder = jxmod::Folder(record, root);
-    // The package unpacks beside the installed copy first: a broken one leaves it working. A
-    // module folder reached through a link would put it elsewhere.
+    // The package unpacks beside the installed copy first, and Mod.ini goes into the new copy
+    // before it takes the old one's place: a broken package leaves the old copy working, an
+    // interrupted one never pairs new files with the old version. A module folder reached
+    // through a link would put it elsewhere.
+    const bool versioned = record.contains(QLatin1String("Version"));
+    const QString version = jxmod::Text(record, "Version");
+    const auto writeVersion = [&](const QString& staged) {
+      if (versioned) CreatePacketVersionFile(staged, version);
+    };
     if (jxmod::ReachesThroughLink(root, jxmod::FolderName(record)) ||
-        !UnzipToFolder(W(package).c_str(), W(folder).c_str())) {
+        !UnzipToFolderThen(W(package).c_str(), W(folder).c_str(), writeVersion)) {
       emit SignalShowMsg(Tr("Fail to extract module packet!"));
     } else {
-      if (record.contains(QLatin1String("Version")))
-        CreatePacketVersionFile(folder, jxmod::Text(record, "Version"));
       UpdateModulesList(false);
       m_bDownloadOK = true;
     }

@@ -134,6 +134,27 @@ TEST_F(Unzip, GoodArchiveMergesIntoTheFolder) {
   EXPECT_EQ(Tree(m_outside), QStringList());
 }
 
+// What the completion writes arrives with the archive's entries: at its call the target still
+// holds the earlier copy; a refused archive never calls it.
+TEST_F(Unzip, CompletionArrivesWithTheNewCopy) {
+  for (const QString& dest : {m_dest, m_work + "/fresh"}) {
+    SCOPED_TRACE(dest.toStdString());
+    QByteArray targetAtCall;
+    ASSERT_TRUE(UnzipToFolderThen(W(Archive("good.zip")).c_str(), W(dest).c_str(),
+                                  [&](const QString& staged) {
+                                    targetAtCall = Read(dest + "/a.txt");
+                                    Write(staged + "/Mod.ini", "Version=2");
+                                  }));
+    EXPECT_EQ(targetAtCall, dest == m_dest ? "old a" : "<missing>");
+    EXPECT_EQ(Read(dest + "/Mod.ini"), "Version=2");
+    EXPECT_EQ(Read(dest + "/a.txt"), "new a");
+  }
+  bool called = false;
+  EXPECT_FALSE(UnzipToFolderThen(W(Archive("dotdot.zip")).c_str(), W(m_dest).c_str(),
+                                 [&](const QString&) { called = true; }));
+  EXPECT_FALSE(called);
+}
+
 TEST_F(Unzip, NewFolderIsCreatedWithUsualRights) {
   const QString fresh = m_work + "/fresh/inner";
   ASSERT_TRUE(Unpack("good.zip", fresh));
