@@ -13,4 +13,9 @@ namespace jxplatform {
 // is given.
 bool ReplaceFile(const QString& source, const QString& target, QString* error = nullptr);
 
+// Swaps two existing entries (files or folders) in one step: a reader sees either the one or
+// the other under each name, never neither. Links are not followed. Both names must be on one
+// file system. False when the file system cannot swap (nothing has changed then).
+bool ExchangePaths(const QString& first, const QString& second, QString* error = nullptr);
+
 }  // namespace jxplatform

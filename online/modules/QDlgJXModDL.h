@@ -16,7 +16,6 @@
 #include <QVector>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 #include "ZWDialog.h"
 #include "jxcore_export.h"
@@ -27,6 +26,7 @@ class QDlgJXModDL;
 class CJXModList;
 class DownloadStopper;
 class QJsonDocument;
+class QThread;
 class QTorrentDownloader;
 
 class JXCORE_EXPORT QDlgJXModDL : public ZWDialog {
@@ -99,6 +99,7 @@ class JXCORE_EXPORT QDlgJXModDL : public ZWDialog {
 
  private:
   void ClearModulesList();
+  void StopListThread();
   void ShowIconArchiveBroken();
   // The file name at the end of a package address; null (and a status text) when it has none
   // or it is not a plain file name.
@@ -121,8 +122,9 @@ class JXCORE_EXPORT QDlgJXModDL : public ZWDialog {
   std::atomic<bool> m_bRangeSet{false};
   std::atomic<bool> m_bDownloadOK{false};
   std::unique_ptr<QTorrentDownloader> m_pTorrent;
-  std::thread m_DownloadThread;
-  std::thread m_ListThread;
+  // QThreads, so that the timers and local event loops of their transfers run.
+  std::unique_ptr<QThread> m_pDownloadThread;
+  std::unique_ptr<QThread> m_pListThread;
   std::atomic<bool> m_bBusy{false};
   bool m_bRefreshing = false;
   QString m_strQuery;

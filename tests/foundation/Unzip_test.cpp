@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "TestSupport.h"
 #include "Unzip.h"
@@ -31,6 +35,8 @@ mk('dotdot.zip', [('ok.txt', 'x'), ('../x.txt', 'evil')])
 mk('abs.zip', [('ok.txt', 'x'), (outside + '/abs.txt', 'evil')])
 mk('backslash.zip', [('ok.txt', 'x'), ('a\\..\\..\\b.txt', 'evil')])
 mk('drive.zip', [('ok.txt', 'x'), ('C:/evil.txt', 'evil')])
+mk('newline.zip', [('ok.txt', 'x'), ('a\nb.txt', 'line end')])
+mk('tab.zip', [('ok.txt', 'x'), ('sub/a\tb.txt', 'tab')])
 link = zipfile.ZipInfo('link')
 link.create_system = 3
 link.external_attr = (stat.S_IFLNK | 0o777) << 16
@@ -114,14 +120,39 @@ class Unzip : public ::testing::Test {
 }  // namespace
 
 TEST_F(Unzip, GoodArchiveMergesIntoTheFolder) {
+  Write(m_dest + "/sub/keep.txt", "keep too");
+  ASSERT_TRUE(QFile::link("keep.txt", m_dest + "/keep-link"));
   ASSERT_TRUE(Unpack("good.zip", m_dest));
   EXPECT_EQ(Read(m_dest + "/a.txt"), "new a");
   EXPECT_EQ(Read(m_dest + "/keep.txt"), "keep");
+  EXPECT_EQ(Read(m_dest + "/sub/keep.txt"), "keep too");
+  EXPECT_EQ(QFileInfo(m_dest + "/keep-link").symLinkTarget(), m_dest + "/keep.txt");
   EXPECT_EQ(Read(m_dest + "/sub/b.txt"), "new b");
   EXPECT_EQ(Read(m_dest + "/win/style/c.txt"), "new c");  // "\" separates
   EXPECT_TRUE(QFileInfo(m_dest + "/sub/deeper").isDir());
   EXPECT_EQ(Tree(m_work).filter(".unzip-").size(), 0);  // no staging folder left behind
   EXPECT_EQ(Tree(m_outside), QStringList());
+}
+
+// What the completion writes arrives with the archive's entries: at its call the target still
+// holds the earlier copy; a refused archive never calls it.
+TEST_F(Unzip, CompletionArrivesWithTheNewCopy) {
+  for (const QString& dest : {m_dest, m_work + "/fresh"}) {
+    SCOPED_TRACE(dest.toStdString());
+    QByteArray targetAtCall;
+    ASSERT_TRUE(UnzipToFolderThen(W(Archive("good.zip")).c_str(), W(dest).c_str(),
+                                  [&](const QString& staged) {
+                                    targetAtCall = Read(dest + "/a.txt");
+                                    Write(staged + "/Mod.ini", "Version=2");
+                                  }));
+    EXPECT_EQ(targetAtCall, dest == m_dest ? "old a" : "<missing>");
+    EXPECT_EQ(Read(dest + "/Mod.ini"), "Version=2");
+    EXPECT_EQ(Read(dest + "/a.txt"), "new a");
+  }
+  bool called = false;
+  EXPECT_FALSE(UnzipToFolderThen(W(Archive("dotdot.zip")).c_str(), W(m_dest).c_str(),
+                                 [&](const QString&) { called = true; }));
+  EXPECT_FALSE(called);
 }
 
 TEST_F(Unzip, NewFolderIsCreatedWithUsualRights) {
@@ -136,8 +167,8 @@ TEST_F(Unzip, NewFolderIsCreatedWithUsualRights) {
 
 TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
   const QStringList before = Tree(m_work);
-  for (const char* name : {"dotdot.zip", "abs.zip", "backslash.zip", "drive.zip", "symlink.zip",
-                           "truncated.zip", "empty.zip", "missing.zip"}) {
+  for (const char* name : {"dotdot.zip", "abs.zip", "backslash.zip", "drive.zip", "newline.zip",
+                           "tab.zip", "symlink.zip", "truncated.zip", "empty.zip", "missing.zip"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Unpack(name, m_dest));
     EXPECT_EQ(Tree(m_work), before);  // nothing added, not even ok.txt or a staging folder
@@ -155,6 +186,18 @@ TEST_F(Unzip, NoWriteThroughAnExistingLink) {
   ASSERT_TRUE(QFile::link(m_outside, m_dest + "/sub"));
   EXPECT_FALSE(Unpack("good.zip", m_dest));
   EXPECT_EQ(Tree(m_outside), QStringList());
+  EXPECT_EQ(Read(m_dest + "/a.txt"), "old a");
+}
+
+TEST_F(Unzip, TargetThatIsALinkIsRefused) {
+  const QString linked = m_work + "/linked";
+  ASSERT_TRUE(QFile::link(m_outside, linked));
+  EXPECT_FALSE(Unpack("good.zip", linked));
+  EXPECT_TRUE(QFileInfo(linked).isSymLink());
+  EXPECT_EQ(Tree(m_outside), QStringList());
+  // A link to a file is no place either.
+  ASSERT_TRUE(QFile::link(m_dest + "/a.txt", m_work + "/file-link"));
+  EXPECT_FALSE(Unpack("good.zip", m_work + "/file-link"));
   EXPECT_EQ(Read(m_dest + "/a.txt"), "old a");
 }
 
@@ -214,4 +257,94 @@ TEST(UnzipGbk, ChildUnpacksWithCodePage936) {
   if (!qEnvironmentVariableIsSet("JXTEST_UNZIP_CHILD")) GTEST_SKIP() << "runs as a child only";
   EXPECT_TRUE(UnzipToFolder(qEnvironmentVariable("JXTEST_UNZIP_GBK").toStdWString().c_str(),
                             qEnvironmentVariable("JXTEST_UNZIP_DEST").toStdWString().c_str()));
+}
+
+// An update killed on the way: 12 folders of 1,000 files each, "old" in the target and "new" in
+// the archive. The child is killed once as soon as the target shows a new file, once while it
+// is still unpacking; the target must hold one whole copy each time, and the next unpack
+// removes what the killed runs left beside it.
+TEST_F(Unzip, KilledUpdateLeavesOneWholeCopy) {
+  const QString archive = Archive("update.zip");
+  const QString dest = m_work + "/module";
+  // Writes the archive (new texts) or the target (old texts) of 12 x 1,000 files.
+  auto make = [&](const char* what, const QString& path) {
+    ASSERT_EQ(
+        jxtest::RunProgram("python3", {"-c",
+                                       "import os, sys, zipfile\n"
+                                       "what, path = sys.argv[1], sys.argv[2]\n"
+                                       "z = zipfile.ZipFile(path, 'w') if what == 'new' else None\n"
+                                       "for d in range(12):\n"
+                                       "  for f in range(1000):\n"
+                                       "    n = 'd%02d/f%04d' % (d, f)\n"
+                                       "    if z: z.writestr(n, 'new ' + n); continue\n"
+                                       "    p = os.path.join(path, n)\n"
+                                       "    os.makedirs(os.path.dirname(p), exist_ok=True)\n"
+                                       "    open(p, 'w').write('old ' + n)\n"
+                                       "if z: z.close()\n",
+                                       what, path}),
+        0);
+  };
+  make("new", archive);
+  make("old", dest);
+  // How many files hold the old and the new text.
+  auto count = [&](int* oldFiles, int* newFiles) {
+    *oldFiles = *newFiles = 0;
+    QDirIterator it(dest, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QByteArray text = Read(it.next());
+      if (text.startsWith("old ")) ++*oldFiles;
+      if (text.startsWith("new ")) ++*newFiles;
+    }
+  };
+  const QString prefix = ".module.unzip-";
+  auto leftovers = [&] {
+    return QDir(m_work).entryList({prefix + "*"}, QDir::AllEntries | QDir::Hidden);
+  };
+  // Starts a child that unpacks the archive, and kills it once when() holds.
+  auto killWhen = [&](const std::function<bool()>& when) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JXTEST_UNZIP_KILL_ZIP", archive);
+    env.insert("JXTEST_UNZIP_KILL_DEST", dest);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UnzipKill.*"});
+    EXPECT_TRUE(child.waitForStarted(30000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!child.waitForFinished(0) && clock.elapsed() < 120000) {
+      if (!when()) continue;
+      ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+      break;
+    }
+    child.waitForFinished(30000);
+  };
+
+  int oldFiles = 0, newFiles = 0;
+  killWhen([&] { return Read(dest + "/d00/f0000").startsWith("new "); });
+  count(&oldFiles, &newFiles);
+  EXPECT_TRUE((oldFiles == 12000 && newFiles == 0) || (oldFiles == 0 && newFiles == 12000))
+      << oldFiles << " old and " << newFiles << " new files";
+
+  // Back to the old copy, then a kill while the child still unpacks.
+  ASSERT_TRUE(QDir(dest).removeRecursively());
+  make("old", dest);
+  killWhen([&] {
+    const QStringList staging = leftovers();
+    return !staging.isEmpty() && QFileInfo::exists(m_work + "/" + staging.first() + "/d00/f0500");
+  });
+  count(&oldFiles, &newFiles);
+  EXPECT_EQ(oldFiles, 12000);
+  EXPECT_FALSE(leftovers().isEmpty()) << "the kill came too late to leave a staging folder";
+
+  // The next unpack clears what the killed runs left.
+  ASSERT_TRUE(UnzipToFolder(W(archive).c_str(), W(dest).c_str()));
+  count(&oldFiles, &newFiles);
+  EXPECT_EQ(newFiles, 12000);
+  EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST(UnzipKill, ChildUnpacks) {
+  if (!qEnvironmentVariableIsSet("JXTEST_UNZIP_KILL_ZIP")) GTEST_SKIP() << "runs as a child only";
+  UnzipToFolder(qEnvironmentVariable("JXTEST_UNZIP_KILL_ZIP").toStdWString().c_str(),
+                qEnvironmentVariable("JXTEST_UNZIP_KILL_DEST").toStdWString().c_str());
 }

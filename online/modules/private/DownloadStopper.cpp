@@ -1,5 +1,6 @@
 #include "private/DownloadStopper.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include "QHttpDownloader.h"
@@ -12,7 +13,8 @@ bool DownloadStopper::Download(const QString& url, const QString& file, int time
   }
   QHttpDownloader downloader;
   if (setup) setup(downloader);
-  // The timer runs in DownloadFile's event loop on this thread, so the stop reaches the
+  // The timer runs in DownloadFile's event loop on this thread (a QThread: an adopted
+  // thread has no event dispatcher until a loop runs), so the stop reaches the
   // transfer that runs, on the thread the downloader lives on.
   QTimer poll;
   poll.setInterval(kPollMs);
@@ -23,6 +25,14 @@ bool DownloadStopper::Download(const QString& url, const QString& file, int time
   });
   poll.start();
   const bool ok = downloader.DownloadFile(url, file, timeLimitMs);
+  if (m_Stop && !ok) {
+    // The owner may have ended the thread's event loops before the poll came round: the stop
+    // still keeps nothing partial.
+    downloader.StopDownload();
+    QFile::remove(file + QStringLiteral("_tmp"));
+    if (error) *error = QStringLiteral("User canceled");
+    return false;
+  }
   if (!ok && error) *error = downloader.m_strError;
   return ok;
 }

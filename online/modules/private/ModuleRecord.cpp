@@ -44,6 +44,15 @@ QString FolderName(const QJsonObject& record) {
   return name;
 }
 
+bool ReachesThroughLink(const QString& root, const QString& name) {
+  QString path = root;
+  for (const QString& part : Parts(name)) {
+    path += QLatin1Char('/') + part;
+    if (QFileInfo(path).isSymLink()) return true;
+  }
+  return false;
+}
+
 QString Folder(const QJsonObject& record, const QString& root) {
   const QString name = FolderName(record);
   return name.isNull() ? QString() : root + QLatin1Char('/') + name;

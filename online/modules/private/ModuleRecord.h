@@ -27,6 +27,9 @@ bool IsSafeFileName(const QString& name);
 // string when it is unsafe or names one of the module folder's own entries (the list, the
 // icons, the download work folders).
 QString FolderName(const QJsonObject& record);
+// Whether root/name, or a folder on the way to it below root, is a symbolic link: writing
+// there could land outside root.
+bool ReachesThroughLink(const QString& root, const QString& name);
 // root ("the module folder"), "/" and FolderName; null when FolderName is. Callers that go
 // over many records find the module folder once.
 QString Folder(const QJsonObject& record, const QString& root = GetJXModPath());

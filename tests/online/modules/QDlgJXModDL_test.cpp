@@ -81,6 +81,7 @@ class BoxAnswers {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       m_Texts << box->windowTitle() + ": " + box->text();
+      m_Icons << box->icon();
       if (m_BeforeClick) m_BeforeClick();
       QAbstractButton* b = box->button(m_Button);
       if (!b) b = box->button(QMessageBox::Ok);
@@ -89,6 +90,7 @@ class BoxAnswers {
     m_Timer.start();
   }
   QStringList m_Texts;
+  QList<QMessageBox::Icon> m_Icons;  // one per text
   std::function<void()> m_BeforeClick;
 
  private:
@@ -341,6 +343,80 @@ TEST_F(ModuleDialogTest, CancelDuringTrickledTransfer) {
   EXPECT_FALSE(QFileInfo::exists(Mod() + "/Download"));
 }
 
+// Every transfer of the dialog meets a server that stalls (a header and a few bytes, then
+// nothing for 8 s; the query server answers nothing for 20 s): a stop ends it within about a
+// second and keeps nothing partial.
+TEST_F(ModuleDialogTest, StopEndsEveryStalledTransfer) {
+  QStringList timerWarnings;
+  static QStringList* warnings = nullptr;
+  warnings = &timerWarnings;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains("Timers can only be used")) *warnings << text;
+      });
+  const QString stall = "http://127.0.0.2/stall-partial?";
+  struct Case {
+    const char* stage;
+    bool stopByClose;  // else StopDownload
+  } cases[] = {
+      {"list", true}, {"icons", false}, {"query", false}, {"torrent", false}, {"package", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    ClearModuleFolder();
+    ServerCase server(c.stage);
+    const QString id = server.Name();  // names this case's requests in the server's log
+    const QString stage = c.stage;
+    const QString name = "Stalled" + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(server.WriteList(ListJson({Module(name)})));
+    QString listUrl = server.Url("JXMod/JXMod.json"), iconUrl;
+    QString queryRoot = "http://127.0.0.2/jxmod/" + id + "/";
+    QString needle;
+    if (stage == "list") {
+      listUrl = stall + id + "-list";
+      needle = id + "-list";
+    } else if (stage == "icons") {
+      // A fresh local list, so that the icon archive is the thread's first transfer.
+      ASSERT_TRUE(WriteText(Mod() + "/JXMod.json", ListJson({Module(name)})));
+      iconUrl = stall + id + "-icons";
+      needle = id + "-icons";
+    } else if (stage == "query") {
+      queryRoot = "http://127.0.0.2/jxmod/sleep/";
+      needle = "/jxmod/sleep/JXMod?n=" + name;
+    } else {
+      const QString file = stage == "torrent" ? "/m.torrent" : "/m.zip";
+      ASSERT_TRUE(server.Answer(name, (stall + id + file).toUtf8()));
+      needle = id + file;
+    }
+    if (stage != "icons") QDir().mkpath(Mod() + "/Icon");
+    SetJXModServer(listUrl, iconUrl, queryRoot);
+    const auto arrived = [&] {
+      return httptest::ReadAll(httptest::ServerDir() + "/misbehave.log").contains(needle.toUtf8());
+    };
+    auto dlg =
+        std::make_unique<QDlgJXModDL>(stage == "list" || stage == "icons" ? QString() : name);
+    dlg->show();
+    ASSERT_TRUE(WaitFor(arrived, kLong));
+    jxuitest::ProcessEvents(300);  // the transfer is under way
+    QElapsedTimer clock;
+    clock.start();
+    if (c.stopByClose)
+      dlg->close();
+    else
+      dlg->StopDownload();
+    const qint64 took = clock.elapsed();
+    EXPECT_LT(took, 3000) << "the stop took " << took << " ms";
+    dlg.reset();
+    QStringList partial;
+    for (const QString& entry : Tree(Mod()))
+      if (entry.contains("_tmp") || entry.contains(".zip") || entry.contains(".torrent") ||
+          entry.startsWith("/" + name) || (stage == "list" && entry.startsWith("/JXMod.json")))
+        partial << entry;
+    EXPECT_EQ(partial, QStringList());
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(timerWarnings, QStringList());
+}
+
 TEST_F(ModuleDialogTest, FailuresShowInTheStatusLineAndInstallNothing) {
   ServerCase server("fail");
   server.Use();
@@ -569,7 +645,9 @@ TEST_F(ModuleDialogTest, HostileListAnswersAndArchivesChangeNothingOutside) {
       }
       dlg->on_btRemove_clicked();  // also where the button is disabled
     }
-    EXPECT_TRUE(answers.m_Texts.join('|').contains("Fail to extract Icon.zip!"));
+    const int icons = answers.m_Texts.indexOf("Error: Fail to extract Icon.zip!");
+    ASSERT_GE(icons, 0) << answers.m_Texts.join('|').toStdString();
+    EXPECT_EQ(answers.m_Icons.at(icons), QMessageBox::Warning);
   }
   EXPECT_EQ(Tree(root, Mod()), before);
   EXPECT_FALSE(QFileInfo::exists("/tmp/abs-escape.txt"));
@@ -577,6 +655,34 @@ TEST_F(ModuleDialogTest, HostileListAnswersAndArchivesChangeNothingOutside) {
   // What unpacked is below the module folder, and no link came out of an archive.
   for (const QString& entry : Tree(Mod()))
     EXPECT_FALSE(entry.contains(" -> ")) << entry.toStdString();
+}
+
+// A module folder that is a link to a folder outside, or lies below one: the install fails
+// and writes nothing there.
+TEST_F(ModuleDialogTest, InstallThroughALinkedFolderFails) {
+  ServerCase server("linked");
+  server.Use();
+  const QString outside = jxtest::IsolatedRoot() + "/data/linked-" + server.Name();
+  ASSERT_TRUE(QDir().mkpath(outside));
+  QJsonObject below = Module("Below");
+  below.insert("Location", "Sub/Below");
+  ASSERT_TRUE(server.WriteList(ListJson({Module("Linked"), below})));
+  ASSERT_TRUE(QFile::link(outside, Mod() + "/Linked"));
+  ASSERT_TRUE(QFile::link(outside, Mod() + "/Sub"));
+  for (const char* name : {"Linked", "Below"})
+    Offer(server, name, QString(name) + ".zip", {"run.sh=x", "data/a.txt=a"});
+  auto dlg = Open(QString(), 2);
+  Form f(*dlg);
+  for (const char* name : {"Linked", "Below"}) {
+    SCOPED_TRACE(name);
+    f.table->setCurrentCell(f.Row(name), 1);
+    f.download->click();
+    WaitIdle(f);
+    EXPECT_EQ(f.msg->text(), "Fail to extract module packet!");
+    EXPECT_EQ(Tree(outside), QStringList());
+  }
+  EXPECT_TRUE(QFileInfo(Mod() + "/Linked").isSymLink());
+  EXPECT_TRUE(QFileInfo(Mod() + "/Sub").isSymLink());
 }
 
 TEST_F(ModuleDialogTest, NoListAndNoServerKeepsWaitingUntilRefresh) {
