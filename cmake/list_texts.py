@@ -4,7 +4,8 @@
 Usage: list_texts.py OUTPUT SOURCE_DIR...
 
 A text is a string literal passed to one of the translate calls (Tr, TranslateQ,
-TranslateString) or marked with QT_TR_NOOP where a table holds it. The output has the format of
+TranslateString; of Tr(context, text) the text) or marked with QT_TR_NOOP where a table holds
+it. The output has the format of
 a language file: UTF-16LE with a byte-order mark, CR LF, one pair of lines per text, the English
 text and then ";" plus the text, the mark of a line not translated yet. Copied to
 Language/<Name>.txt, it loads as it is; a translator replaces each ";" line.
@@ -43,11 +44,37 @@ def call_arguments(source, start):
     return source[start:i - 1]
 
 
+def split_arguments(args):
+    """The call's arguments, split at the commas outside brackets and literals."""
+    parts, depth, quote, begin, i = [], 0, None, 0, 0
+    while i < len(args):
+        c = args[i]
+        if quote:
+            if c == '\\':
+                i += 1
+            elif c == quote:
+                quote = None
+        elif c in '"\'':
+            quote = c
+        elif c in '([{':
+            depth += 1
+        elif c in ')]}':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            parts.append(args[begin:i])
+            begin = i + 1
+        i += 1
+    parts.append(args[begin:])
+    return parts
+
+
 def texts_of(source):
     for call in CALL.finditer(source):
-        args = call_arguments(source, call.end())
+        args = split_arguments(call_arguments(source, call.end()))
+        # Tr(context, text): the context names a Qt translation context, not a text.
+        text_args = args[1:] if len(args) == 2 and call.group(0).startswith('Tr') else args
         # A declaration ("QString Tr(const char* english)") holds no literal and adds nothing.
-        for literal in LITERAL.finditer(args):
+        for literal in LITERAL.finditer(','.join(text_args)):
             text = unescape(literal.group(1))
             if text.strip() and '\n' not in text and '\r' not in text:
                 yield text
