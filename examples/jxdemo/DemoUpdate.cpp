@@ -55,7 +55,7 @@ void CheckForUpdate(DemoWindow& window) {
                                    demo.root.c_str(),
                                    demo.file.c_str(),
                                    demo.file.c_str(),
-                                   L"Jaxtorin\\Veltrabox",
+                                   L"JXCoreDemo\\Veltrabox",
                                    nullptr,
                                    nullptr,
                                    nullptr,

@@ -1,6 +1,6 @@
 // The add-on module dialog, against a module server given with --module-server URL (its list
 // at URL/JXMod/JXMod.json, icons at URL/JXMod/Icon.zip, queries at URL/JXMod?n=NAME), else
-// against the list shipped with the demo.
+// against the list shipped with the demo, kept in the demo's own data folder.
 #include <QByteArray>
 #include <QFile>
 #include <memory>
@@ -34,18 +34,11 @@ const bool gOption = AddDemoOption(
 const bool gEntry =
     AddDemoEntry({QStringLiteral("online"), QStringLiteral("modules"),
                   QStringLiteral("Add-on modules"), [](DemoWindow& window) {
-                    {
+                    if (!gServerGiven) {
+                      // The sample list goes into the demo's own module folder (see main.cpp).
                       QFile local(GetJXModPath() + QStringLiteral("/JXMod.json"));
-                      const QByteArray shipped = ShippedList();
-                      if (gServerGiven) {
-                        // The demo's own copy must not stand in for the server's list.
-                        if (local.open(QIODevice::ReadOnly) && local.readAll() == shipped) {
-                          local.close();
-                          local.remove();
-                        }
-                      } else if (!local.exists() && local.open(QIODevice::WriteOnly)) {
-                        local.write(shipped);
-                      }
+                      if (!local.exists() && local.open(QIODevice::WriteOnly))
+                        local.write(ShippedList());
                     }  // written and closed before the dialog's list thread reads it
                     window.KeepOpen(std::make_unique<QDlgJXModDL>(QString()));
                   }});

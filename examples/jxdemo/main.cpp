@@ -5,7 +5,10 @@
 // offscreen platform.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <vector>
@@ -24,6 +27,15 @@ QWidget* ScreenshotTarget(QWidget* main, bool opened) {
     if (w != main && w->isVisible() && w->isWindow() && w->inherits("QDialog")) return w;
   }
   return nullptr;
+}
+
+// The demo's data (the temporary folder and the module folder below it, with the sample module
+// list) lives in a folder of the demo's own, so that trying the demo changes nothing in the
+// user's folders. The library finds both below the per-user data folder.
+void UseOwnDataFolder() {
+  const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                      QStringLiteral("/sample-data");
+  if (QDir().mkpath(own)) qputenv("XDG_DATA_HOME", QFile::encodeName(own));
 }
 
 }  // namespace
@@ -55,8 +67,11 @@ int main(int argc, char** argv) {
     parser.addOption(extraOptions.back());
   }
   parser.process(app);
+  // With a module server the user may install modules, and they go where the library keeps them.
+  if (!parser.isSet(QStringLiteral("module-server"))) UseOwnDataFolder();
 
-  gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.4.0");
+  // The demo's settings go under a key of its own, never under a product's.
+  gJXCore.Init(L"JXCoreDemo\\Veltrabox", L"5.4.0");
 
   // The skin first, so that the windows below are built with its palette.
   gQtSkin.AppInitLoad();

@@ -74,3 +74,9 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 if(TARGET core_Resources_test)
   target_link_libraries(core_Resources_test PRIVATE Qt5::Svg)
 endif()
+
+# The list of translated texts is read back as a language file.
+if(TARGET core_TranslatedTexts_test)
+  target_compile_definitions(core_TranslatedTexts_test PRIVATE JXCORE_TEXTS_FILE="${JXCORE_TEXTS_FILE}")
+  add_dependencies(core_TranslatedTexts_test jxcore_texts)
+endif()
