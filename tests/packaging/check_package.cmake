@@ -132,3 +132,20 @@ if(rc EQUAL 0 OR NOT err MATCHES "JXCore needs C\\+\\+17")
   message(FATAL_ERROR "a C++14 host is not told that JXCore needs C++17 (${rc}):\n${err}")
 endif()
 message(STATUS "a C++14 host: told it needs C++17")
+
+# The README's first host and the demo host, each a project of its own, build against the
+# installed package; the first host starts, opens its main window and ends.
+if(JXPKG_EXAMPLES_DIR)
+  foreach(example firsthost jxdemo)
+    set(example_args ${config_args})
+    list(REMOVE_AT example_args 0 1 2 3)  # -S and -B of the consumer
+    jxpkg_run("configure ${example}" ${JXPKG_CMAKE} -S ${JXPKG_EXAMPLES_DIR}/${example}
+      -B ${JXPKG_WORK_DIR}/${example}-build ${example_args})
+    jxpkg_run("build ${example}" ${JXPKG_CMAKE} --build ${JXPKG_WORK_DIR}/${example}-build -j ${cores})
+  endforeach()
+  jxpkg_run("run firsthost" ${JXPKG_CMAKE} -E env
+    HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+    XDG_CACHE_HOME=${home}/cache TMPDIR=${home} JXCORE_REGISTRY=${home}/registry.sqlite3
+    QT_QPA_PLATFORM=offscreen
+    ${JXPKG_WORK_DIR}/firsthost-build/firsthost --quit-when-shown)
+endif()

@@ -2,7 +2,8 @@
 # interface it installs against installed-headers.txt and every declaration in it against the
 # library's exported symbols (check_exports.py, over libclang's Python binding), then
 # configure, build and run a small host project that finds the library with find_package(JXCore)
-# only.
+# only. The README's first host and the demo host build from the installed package too, and the
+# first host opens its window.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(JXPKG_CLANG NAMES clang++ clang++-14)
 add_test(NAME packaging_InstallConsumer
@@ -11,6 +12,7 @@ add_test(NAME packaging_InstallConsumer
     -DJXPKG_BUILD_DIR=${CMAKE_BINARY_DIR}
     -DJXPKG_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/packaging-check
     -DJXPKG_CONSUMER_DIR=${CMAKE_CURRENT_LIST_DIR}/consumer
+    -DJXPKG_EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples
     -DJXPKG_HEADER_LIST=${CMAKE_CURRENT_LIST_DIR}/installed-headers.txt
     -DJXPKG_NM=${CMAKE_NM}
     -DJXPKG_PYTHON=${Python3_EXECUTABLE}
