@@ -1,6 +1,9 @@
 #pragma once
 // Umbrella header of JXCore: declares every exported class, function and global.
 // Hosts include <JXCore/JXCore.h> and link JXCore::JXCore.
+// It includes every installed header but one family: the stock kits' class-named forwarding
+// headers (<QtTreePropertyBrowser>, <QtVariantPropertyManager>, ...), which only include the
+// kit headers below; hosts written for the stock kits include them by name.
 
 #include "jxcore_export.h"
 #include "jxcore_version.h"
