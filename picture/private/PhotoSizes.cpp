@@ -9,6 +9,8 @@ namespace {
 
 using R = PhotoSizeRow;
 
+// The rows' names are translated when shown; QT_TR_NOOP marks them for the list of texts.
+
 PhotoSizeRow Cm(const char* name, const char* literal, double w, double h) {
   return R{R::Fixed, name, literal, UnitCm, w, h};
 }
@@ -19,18 +21,18 @@ const PhotoSizeRow kAutomatic{R::Automatic, "Automatic", nullptr, UnitCm, 0, 0};
 
 const std::vector<PhotoSizeRow> kCommon = {
     kAutomatic,
-    R{R::FullExtent, "Full Extent", nullptr, UnitCm, 0, 0},
-    R{R::Stretch, "Stretch", nullptr, UnitCm, 0, 0},
+    R{R::FullExtent, QT_TR_NOOP("Full Extent"), nullptr, UnitCm, 0, 0},
+    R{R::Stretch, QT_TR_NOOP("Stretch"), nullptr, UnitCm, 0, 0},
     Cm(nullptr, "2.5 x 3 ", 2.5, 3.0),
     Cm(nullptr, "3 x 4 ", 3.0, 4.0),
     Cm(nullptr, "3.5 x 4.5 ", 3.5, 4.5),
     Cm(nullptr, "4 x 5 ", 4.0, 5.0),
     Cm(nullptr, "5 x 5 ", 5.0, 5.0),
     Cm(nullptr, "5 x 7 ", 5.0, 7.0),
-    Cm("Wallet", " 5.6 x 8.6 ", 5.6, 8.6),
-    Cm("Pocket", " s 5.2 x 7 ", 5.2, 7.0),
-    Cm("Pocket", " m 5.2 x 7.6 ", 5.2, 7.6),
-    Cm("Pocket", " b 6 x 9 ", 6.0, 9.0),
+    Cm(QT_TR_NOOP("Wallet"), " 5.6 x 8.6 ", 5.6, 8.6),
+    Cm(QT_TR_NOOP("Pocket"), " s 5.2 x 7 ", 5.2, 7.0),
+    Cm(QT_TR_NOOP("Pocket"), " m 5.2 x 7.6 ", 5.2, 7.6),
+    Cm(QT_TR_NOOP("Pocket"), " b 6 x 9 ", 6.0, 9.0),
     In(nullptr, "3 x 4 ", 3.0, 4.0),
     In(nullptr, "3 x 5 ", 3.0, 5.0),
     In(nullptr, "4 x 6 ", 4.0, 6.0),
@@ -50,20 +52,20 @@ const std::vector<PhotoSizeRow> kCN = {
     Cm(nullptr, "8\" 15.2 x 20.3 ", 15.2, 20.3),
     Cm(nullptr, "10\" 20.3 x 25.4 ", 20.3, 25.4),
     Cm(nullptr, "12\" 25.4 x 30.48 ", 25.4, 30.48),
-    Cm("Black White small", " 1\" 2.2 x 3.2 ", 2.2, 3.2),
-    Cm("Color small", " 1\" 2.7 x 3.8 ", 2.7, 3.8),
-    Cm("Color big", " 1\" 4.0 x 5.5 ", 4.0, 5.5),
-    Cm("Small", " 2\" 3.3 x 4.8 ", 3.3, 4.8),
-    Cm("Big", " 2\" 3.5 x 4.5 ", 3.5, 4.5),
-    Cm("ID card", " 2.6 x 3.2 ", 2.6, 3.2),
-    Cm("Driver's license", " 2.2 x 3.2 ", 2.2, 3.2),
-    Cm("Car photo", " 6 x 9.1 ", 6.0, 9.1),
-    Cm("ID photo", " 3.3 x 4.8 ", 3.3, 4.8),
-    Cm("Passport", " 3.3 x 4.8 ", 3.3, 4.8),
-    Cm("Hong Kong-Macau laissez-passer", " 3.3 x 4.8 ", 3.3, 4.8),
-    Cm("American visa", " 5.0 x 5.0 ", 5.0, 5.0),
-    Cm("Japanese visa", " 4.5 x 4.5 ", 4.5, 4.5),
-    Cm("Thailand visa", " 3.5 x 4.5 ", 3.5, 4.5),
+    Cm(QT_TR_NOOP("Black White small"), " 1\" 2.2 x 3.2 ", 2.2, 3.2),
+    Cm(QT_TR_NOOP("Color small"), " 1\" 2.7 x 3.8 ", 2.7, 3.8),
+    Cm(QT_TR_NOOP("Color big"), " 1\" 4.0 x 5.5 ", 4.0, 5.5),
+    Cm(QT_TR_NOOP("Small"), " 2\" 3.3 x 4.8 ", 3.3, 4.8),
+    Cm(QT_TR_NOOP("Big"), " 2\" 3.5 x 4.5 ", 3.5, 4.5),
+    Cm(QT_TR_NOOP("ID card"), " 2.6 x 3.2 ", 2.6, 3.2),
+    Cm(QT_TR_NOOP("Driver's license"), " 2.2 x 3.2 ", 2.2, 3.2),
+    Cm(QT_TR_NOOP("Car photo"), " 6 x 9.1 ", 6.0, 9.1),
+    Cm(QT_TR_NOOP("ID photo"), " 3.3 x 4.8 ", 3.3, 4.8),
+    Cm(QT_TR_NOOP("Passport"), " 3.3 x 4.8 ", 3.3, 4.8),
+    Cm(QT_TR_NOOP("Hong Kong-Macau laissez-passer"), " 3.3 x 4.8 ", 3.3, 4.8),
+    Cm(QT_TR_NOOP("American visa"), " 5.0 x 5.0 ", 5.0, 5.0),
+    Cm(QT_TR_NOOP("Japanese visa"), " 4.5 x 4.5 ", 4.5, 4.5),
+    Cm(QT_TR_NOOP("Thailand visa"), " 3.5 x 4.5 ", 3.5, 4.5),
 };
 
 const std::vector<PhotoSizeRow> kJap = {

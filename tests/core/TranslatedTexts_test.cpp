@@ -35,9 +35,9 @@ TEST(TranslatedTexts, EveryTextIsAnUntranslatedPair) {
     EXPECT_EQ(lines[i + 1], QLatin1Char(';') + lines[i]) << lines[i].toStdString();
     sources << lines[i];
   }
-  // Texts of dialogs, message boxes, downloads and the print dialog's tables.
+  // Texts of dialogs, message boxes, downloads, the print dialog's tables and the kits.
   for (const char* text : {"OK", "Cancel", "Please waiting", "Fail to print", "Download completed",
-                           "Fail to extract Icon.zip!", "Automatic"}) {
+                           "Fail to extract Icon.zip!", "Automatic", "Wallet", "Choose a file"}) {
     EXPECT_TRUE(sources.contains(QString::fromUtf8(text))) << text;
   }
   EXPECT_EQ(sources.removeDuplicates(), 0);
