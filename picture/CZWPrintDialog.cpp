@@ -22,14 +22,15 @@
 #include "Rounding.h"
 #include "private/CoreDialogEntries.h"
 #include "private/PhotoSizes.h"
-#include "private/PictureDialogs.h"
+#include "Translate.h"
+#include "private/LengthUnits.h"
 #include "private/PrintLayout.h"
 #include "ui_CZWPrintDialog.h"
 
+using jxcore::Tr;
 using jxpicture::kCmPerInch;
 using jxpicture::PhotoGrid;
 using jxpicture::PhotoSizeRow;
-using jxpicture::Tr;
 using jxpicture::UnitCm;
 using jxpicture::UnitInch;
 

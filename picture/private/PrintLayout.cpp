@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "PictureDialogs.h"
+#include "LengthUnits.h"
 
 namespace jxpicture {
 
