@@ -19,7 +19,7 @@
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
-#include "private/frameless/FramelessWindow.h"
+#include "ui/private/frameless/FramelessWindow.h"
 
 using namespace jxuitest;
 

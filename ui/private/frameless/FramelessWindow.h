@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "QTitleBar.h"
-#include "private/frameless/UiCore.h"
+#include "UiCore.h"
 
 class QLayout;
 class QScreen;
