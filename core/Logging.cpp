@@ -1,3 +1,3 @@
 #include "Logging.h"
 
-Q_LOGGING_CATEGORY(lcJXCore, "jxcore.core")
+Q_LOGGING_CATEGORY(lcJXCore, "jxcore.core", QtInfoMsg)

@@ -1,8 +1,8 @@
 #pragma once
 // The library's own messages go to Qt's message output through logging categories, so that a
-// host can choose what it sees (QT_LOGGING_RULES="jxcore.*.debug=false" keeps the warnings
-// only). Every level is on by default: the texts the library has always printed there
-// ("Supported formats:", the file-type lists) still appear.
+// host chooses what it sees. Warnings are on; the debug texts (the supported formats while the
+// library loads, the file-type lists at Init) are off unless the host's rules ask for them
+// (QT_LOGGING_RULES="jxcore.core.debug=true"), so a host prints nothing of ours before main.
 #include <QLoggingCategory>
 
 // "jxcore.core": the core object, the languages and the file-type lists.

@@ -3,10 +3,10 @@
 #include <QPushButton>
 
 #include "CZWCropWnd.h"
-#include "private/PictureDialogs.h"
+#include "Translate.h"
 #include "ui_CDlgCropOption.h"
 
-using jxpicture::Tr;
+using jxcore::Tr;
 
 CDlgCropOption::CDlgCropOption(QWidget* parent) : ZWDialog(parent), ui(new Ui::CDlgCropOption) {
   ui->setupUi(this);

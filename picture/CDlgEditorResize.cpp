@@ -6,11 +6,12 @@
 #include "CJXCore.h"
 #include "Rounding.h"
 #include "CoreDialogEntries.h"
-#include "private/PictureDialogs.h"
+#include "Translate.h"
+#include "private/LengthUnits.h"
 #include "ui_CDlgEditorResize.h"
 
+using jxcore::Tr;
 using jxpicture::kCmPerInch;
-using jxpicture::Tr;
 
 CDlgEditorResize::CDlgEditorResize(QWidget* parent)
     : ZWDialog(parent), ui(new Ui::CDlgEditorResize) {

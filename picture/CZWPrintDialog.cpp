@@ -16,17 +16,18 @@
 #include "CDlgCropOption.h"
 #include "CZWCropWnd.h"
 #include "Rounding.h"
-#include "private/PictureDialogs.h"
+#include "Translate.h"
+#include "private/LengthUnits.h"
 #include "private/PrintDialogHelpers.h"
 #include "private/PrintLayout.h"
 #include "ui_CZWPrintDialog.h"
 
+using jxcore::Tr;
 using jxpicture::kCmPerInch;
 using jxpicture::LoadUpright;
 using jxpicture::MakeUpright;
 using jxpicture::R2;
 using jxpicture::ToW;
-using jxpicture::Tr;
 using jxpicture::UnitCm;
 using jxpicture::UnitInch;
 

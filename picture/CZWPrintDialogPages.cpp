@@ -9,7 +9,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "private/PictureDialogs.h"
+#include "Translate.h"
+#include "private/LengthUnits.h"
 #include "private/PrintDialogHelpers.h"
 #include "private/PrintLayout.h"
 #include "ui_CZWPrintDialog.h"

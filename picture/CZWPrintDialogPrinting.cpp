@@ -12,11 +12,12 @@
 #include "MsgBox.h"
 #include "ReplaceFile.h"
 #include "CoreDialogEntries.h"
-#include "private/PictureDialogs.h"
+#include "Translate.h"
+#include "private/LengthUnits.h"
 #include "private/PrintDialogHelpers.h"
 
 using jxpicture::LoadUpright;
-using jxpicture::Tr;
+using jxcore::Tr;
 
 namespace {
 

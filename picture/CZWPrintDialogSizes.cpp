@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "private/PhotoSizes.h"
-#include "private/PictureDialogs.h"
+#include "Translate.h"
+#include "private/LengthUnits.h"
 #include "private/PrintDialogHelpers.h"
 #include "private/PrintLayout.h"
 #include "ui_CZWPrintDialog.h"
@@ -15,7 +16,7 @@
 using jxpicture::kCmPerInch;
 using jxpicture::PhotoSizeRow;
 using jxpicture::R2;
-using jxpicture::Tr;
+using jxcore::Tr;
 using jxpicture::UnitCm;
 using jxpicture::UnitInch;
 

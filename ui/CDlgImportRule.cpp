@@ -5,7 +5,7 @@
 
 #include "CJXCore.h"
 #include "CoreDialogEntries.h"
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_CDlgImportRule.h"
 
 namespace {

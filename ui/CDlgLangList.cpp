@@ -10,7 +10,7 @@
 #include "MsgBox.h"
 #include "TList.h"
 #include "CoreDialogEntries.h"
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_CDlgLangList.h"
 
 CDlgLangList::CDlgLangList(QWidget* parent) : ZWDialog(parent), ui(new Ui::CDlgLangList) {

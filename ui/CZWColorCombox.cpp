@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "TextFormat.h"
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 
 namespace {
 

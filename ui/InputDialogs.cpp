@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "private/CDlgSelectItem.h"
-#include "private/QDlgInputText.h"
-#include "private/QDlgRename.h"
+#include "private/dialogs/CDlgSelectItem.h"
+#include "private/dialogs/QDlgInputText.h"
+#include "private/dialogs/QDlgRename.h"
 
 bool ShowDlgGetInputText(TString<wchar_t, 8>& text, const wchar_t* label, const wchar_t* title,
                          bool* applyAll) {

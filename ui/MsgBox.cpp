@@ -5,8 +5,8 @@
 
 #include "PathHelpers.h"
 #include "TString.h"
-#include "private/QDlgMsgCopy.h"
-#include "private/UiCore.h"
+#include "private/dialogs/QDlgMsgCopy.h"
+#include "private/frameless/UiCore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QDlgAddFolder.h"
 
 QDlgAddFolder::QDlgAddFolder(QWidget* parent) : ZWDialog(parent), ui(new Ui::QDlgAddFolder) {

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QDlgDateRangeSelect.h"
 
 QDlgDateRangeSelect::QDlgDateRangeSelect(QWidget* parent)

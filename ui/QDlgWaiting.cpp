@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QDlgWaiting.h"
 
 QDlgWaiting* gpDlgWaiting = nullptr;

@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QItemListForm.h"
 
 QItemListForm::QItemListForm(QWidget* parent) : QWidget(parent), ui(new Ui::QItemListForm) {

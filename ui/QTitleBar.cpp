@@ -11,7 +11,7 @@
 #include <QStyle>
 
 #include "NativeWindow.h"
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 
 QTitleBar::QTitleBar(QWidget* parent) : QWidget(parent) {
   initControl();

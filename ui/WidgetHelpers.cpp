@@ -16,7 +16,7 @@
 
 #include "CCfg.h"
 #include "CMultiLanguage.h"
-#include "private/UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "private/WidgetHelpersDetail.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "NativeWindow.h"
-#include "private/FramelessWindow.h"
+#include "private/frameless/FramelessWindow.h"
 
 ZWDialog::ZWDialog(QWidget* parent) : QDialog(parent) {
   m_hParent = HWND();
@@ -48,18 +48,10 @@ bool ZWDialog::Show() {
   return exec() != 0;
 }
 
-QRect ZWDialog::CenterRect(const QRect& area, float widthFactor, float heightFactor) {
-  const int h = static_cast<int>(static_cast<float>(area.height()) * heightFactor);
-  const int w = qMin(static_cast<int>(static_cast<float>(area.width()) * widthFactor), h * 16 / 9);
-  const int x = (area.width() - w) / 2;
-  const int y = (area.height() - h) / 3;
-  return QRect(area.x() + x, area.y() + y, w, h);
-}
-
 void ZWDialog::Center(float widthFactor, float heightFactor) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  setGeometry(CenterRect(screen->availableGeometry(), widthFactor, heightFactor));
+  setGeometry(jxui::CenterRect(screen->availableGeometry(), widthFactor, heightFactor));
 }
 
 void ShowMaxAvailable(QWidget* widget) {

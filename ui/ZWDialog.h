@@ -46,10 +46,6 @@ class JXCORE_EXPORT ZWDialog : public QDialog {
   HWND NativeParent() const { return m_hParent; }
   QTitleBar* TitleBar() const { return m_pTitleBar; }
 
-  // The geometry Center gives on a work area: never wider than 16:9 of its height,
-  // centred horizontally, a third of the free height above, counted from the area's origin.
-  static QRect CenterRect(const QRect& area, float widthFactor, float heightFactor);
-
  Q_SIGNALS:
   void setTitle(QString text);
 

@@ -7,8 +7,7 @@
 #include <QScreen>
 
 #include "Logging.h"
-#include "ZWDialog.h"
-#include "private/FramelessWindow.h"
+#include "private/frameless/FramelessWindow.h"
 
 ZWMainWindow::ZWMainWindow(QWidget* parent) : QMainWindow(parent) {
   m_bBorder = jxui::MakeFrameless(this, Qt::Window);
@@ -34,7 +33,7 @@ QScreen* ZWMainWindow::currentScreen() const {
 
 void ZWMainWindow::ShowCenter(float widthFactor, float heightFactor) {
   if (QScreen* screen = currentScreen())
-    setGeometry(ZWDialog::CenterRect(screen->availableGeometry(), widthFactor, heightFactor));
+    setGeometry(jxui::CenterRect(screen->availableGeometry(), widthFactor, heightFactor));
   showNormal();
 }
 

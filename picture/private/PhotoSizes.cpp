@@ -1,9 +1,12 @@
 #include "PhotoSizes.h"
 
-#include "PictureDialogs.h"
+#include "LengthUnits.h"
 #include "PrintLayout.h"
+#include "Translate.h"
 
 namespace jxpicture {
+
+using jxcore::Tr;
 
 namespace {
 

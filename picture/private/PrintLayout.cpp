@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "PictureDialogs.h"
+#include "LengthUnits.h"
 
 namespace jxpicture {
 

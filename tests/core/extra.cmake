@@ -22,13 +22,15 @@ foreach(dpi_case "240;unset" "241;0.8")
 endforeach()
 
 # The same through the X server's screen size (Xvfb's -dpi), when there is no QT_FONT_DPI.
-find_program(JXTEST_XVFB_RUN xvfb-run)
-if(JXTEST_XVFB_RUN)
+# Each test starts its own Xvfb, which picks a free display number itself.
+find_program(JXTEST_XVFB Xvfb)
+set(JXTEST_RUN_WITH_XVFB ${CMAKE_CURRENT_LIST_DIR}/../support/run-with-xvfb.sh)
+if(JXTEST_XVFB)
   foreach(dpi_case "240;unset" "250;0.8")
     list(GET dpi_case 0 dpi)
     list(GET dpi_case 1 expected)
     add_test(NAME core_StaticSetup_x11dpi${dpi}
-      COMMAND ${JXTEST_XVFB_RUN} -a -s "-dpi ${dpi} -screen 0 1920x1080x24"
+      COMMAND ${JXTEST_RUN_WITH_XVFB} -dpi ${dpi} -screen 0 1920x1080x24 --
               $<TARGET_FILE:jxcore_testhost> static ${expected})
     set_tests_properties(core_StaticSetup_x11dpi${dpi} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"
@@ -41,12 +43,11 @@ if(JXTEST_XVFB_RUN)
     list(GET screen_case 1 dpi)
     list(GET screen_case 2 expected)
     add_test(NAME core_HighDpi_${size}_${dpi}
-      COMMAND ${JXTEST_XVFB_RUN} -a -s "-dpi ${dpi} -screen 0 ${size}x24"
+      COMMAND ${JXTEST_RUN_WITH_XVFB} -dpi ${dpi} -screen 0 ${size}x24 --
               $<TARGET_FILE:jxcore_testhost> highdpi ${expected})
     set_tests_properties(core_HighDpi_${size}_${dpi} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"
       ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=unset:;QT_FONT_DPI=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:"
-      RESOURCE_LOCK xvfb
       TIMEOUT 120)
   endforeach()
   # Xft.dpi (set as a desktop sets it) wins over the physical size of a 96 dpi screen.
@@ -54,7 +55,7 @@ if(JXTEST_XVFB_RUN)
   target_include_directories(jxcore_setxftdpi PRIVATE ${X11_INCLUDE_DIR})
   target_link_libraries(jxcore_setxftdpi PRIVATE ${X11_LIBRARIES})
   add_test(NAME core_StaticSetup_xftdpi250
-    COMMAND ${JXTEST_XVFB_RUN} -a -s "-noreset -dpi 96 -screen 0 1920x1080x24"
+    COMMAND ${JXTEST_RUN_WITH_XVFB} -dpi 96 -screen 0 1920x1080x24 --
             sh -c "'$<TARGET_FILE:jxcore_setxftdpi>' 250 && '$<TARGET_FILE:jxcore_testhost>' static 0.8")
   set_tests_properties(core_StaticSetup_xftdpi250 PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/core-static/data;JXCORE_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/core-static/registry.sqlite3"

@@ -368,11 +368,11 @@ TEST_F(CCfgLocaleTest, FloatsIgnoreTheProcessLocale) {
 }
 
 // Runs only inside a child process started by the test below.
-TEST(CCfgChild, WriteKeys) {
+TEST(CCfgChild, DISABLED_WriteKeys) {
   const char* id = std::getenv("JXTEST_CFG_CHILD");
   const char* file = std::getenv("JXTEST_CFG_FILE");
   const char* go = std::getenv("JXTEST_CFG_GO");
-  if (!id || !file || !go) GTEST_SKIP() << "only run as the child of TwoProcessesWriteAtOnce";
+  ASSERT_TRUE(id && file && go) << "only run as the child of TwoProcessesWriteAtOnce";
   ::setenv("JXCORE_REGISTRY", file, 1);
   while (!QFile::exists(QString::fromLocal8Bit(go))) QThread::usleep(500);
   CCfg cfg;
@@ -399,7 +399,8 @@ TEST(CCfgProcesses, TwoProcessesWriteAtOnce) {
     children[c].setProcessEnvironment(env);
     children[c].setProcessChannelMode(QProcess::ForwardedErrorChannel);
     children[c].start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=CCfgChild.WriteKeys", "--gtest_brief=1"});
+                      {"--gtest_filter=CCfgChild.DISABLED_WriteKeys",
+                       "--gtest_also_run_disabled_tests", "--gtest_brief=1"});
     ASSERT_TRUE(children[c].waitForStarted(10000));
   }
   QThread::msleep(300);  // both children wait at the start line

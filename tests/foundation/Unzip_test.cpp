@@ -253,8 +253,8 @@ TEST_F(Unzip, EntryNamesUseTheAnsiCodePageUnlessFlaggedUtf8) {
   EXPECT_EQ(Read(m_work + QString::fromUtf8("/gbk/中文/文件.txt")), "gbk");
 }
 
-TEST(UnzipGbk, ChildUnpacksWithCodePage936) {
-  if (!qEnvironmentVariableIsSet("JXTEST_UNZIP_CHILD")) GTEST_SKIP() << "runs as a child only";
+TEST(UnzipGbk, DISABLED_ChildUnpacksWithCodePage936) {
+  ASSERT_TRUE(qEnvironmentVariableIsSet("JXTEST_UNZIP_CHILD")) << "runs as a child only";
   EXPECT_TRUE(UnzipToFolder(qEnvironmentVariable("JXTEST_UNZIP_GBK").toStdWString().c_str(),
                             qEnvironmentVariable("JXTEST_UNZIP_DEST").toStdWString().c_str()));
 }

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <functional>
 
 #include "CDlgEditorResize.h"
 #include "CJXCore.h"
@@ -160,47 +161,42 @@ TEST(ResizeDialog, ZeroSizesAndResolutionsAreRefused) {
   EXPECT_EQ(unknown.dlg.DotsPerInch(), 72);
 }
 
+// What ShowDlgResize hands back after OK: always pixels, whatever units the dialog showed.
 TEST(ResizeDialog, ShowDlgResizeHandsBackPixels) {
-  // 10 x 10 cm at 72 pixels per inch.
-  Result r = RunResize(
-      800, 600, 72, 0,
-      [](QWidget* w) {
-        Combo(w, "combo_pixels")->setCurrentIndex(1);
-        Spin(w, "spin_width")->setValue(10);
-        Spin(w, "spin_height")->setValue(10);
-      },
-      true);
-  EXPECT_EQ(r.rc, 1);
-  EXPECT_EQ(r.width, 283);
-  EXPECT_EQ(r.height, 283);
-  EXPECT_EQ(r.dpi, 72);
-  EXPECT_EQ(r.keep, 0);
-
-  // Shown in centimetres (28.22 x 21.17) and accepted: the same pixels come back.
-  r = RunResize(
-      800, 600, 72, 0, [](QWidget* w) { Combo(w, "combo_pixels")->setCurrentIndex(1); }, true);
-  EXPECT_EQ(r.width, 800);
-  EXPECT_EQ(r.height, 600);
-
-  // Per centimetre and in inches: still 800 x 600 at 72 per inch.
-  r = RunResize(
-      800, 600, 72, 1,
-      [](QWidget* w) {
-        Combo(w, "combo_DPI")->setCurrentIndex(1);
-        Combo(w, "combo_pixels")->setCurrentIndex(2);
-      },
-      true);
-  EXPECT_EQ(r.width, 800);
-  EXPECT_EQ(r.height, 600);
-  EXPECT_EQ(r.dpi, 72);
-  EXPECT_EQ(r.keep, 1);
-
-  // Keep aspect with a width of 400.
-  r = RunResize(
-      800, 600, 96, 1, [](QWidget* w) { Spin(w, "spin_width")->setValue(400); }, true);
-  EXPECT_EQ(r.width, 400);
-  EXPECT_EQ(r.height, 300);
-  EXPECT_EQ(r.dpi, 96);
+  struct Row {
+    const char* what;
+    int dpi, keep;
+    std::function<void(QWidget*)> edit;
+    int width, height;
+  } rows[] = {
+      {"10 x 10 cm at 72 pixels per inch", 72, 0,
+       [](QWidget* w) {
+         Combo(w, "combo_pixels")->setCurrentIndex(1);
+         Spin(w, "spin_width")->setValue(10);
+         Spin(w, "spin_height")->setValue(10);
+       },
+       283, 283},
+      // Shown as 28.22 x 21.17 cm and accepted: the same pixels come back.
+      {"shown in centimetres", 72, 0,
+       [](QWidget* w) { Combo(w, "combo_pixels")->setCurrentIndex(1); }, 800, 600},
+      {"per centimetre and in inches", 72, 1,
+       [](QWidget* w) {
+         Combo(w, "combo_DPI")->setCurrentIndex(1);
+         Combo(w, "combo_pixels")->setCurrentIndex(2);
+       },
+       800, 600},
+      {"keeping the aspect with a width of 400", 96, 1,
+       [](QWidget* w) { Spin(w, "spin_width")->setValue(400); }, 400, 300},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Result r = RunResize(800, 600, row.dpi, row.keep, row.edit, true);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.width, row.width);
+    EXPECT_EQ(r.height, row.height);
+    EXPECT_EQ(r.dpi, row.dpi);  // the resolution comes back per inch
+    EXPECT_EQ(r.keep, row.keep);
+  }
 }
 
 TEST(ResizeDialog, CancelLeavesEveryValue) {

@@ -68,8 +68,8 @@ TEST(Console, StandardOutputClosedIsNoConsole) {
 }
 
 // Run in a child whose standard output is a pipe (so stdio buffers it fully).
-TEST(Console, ChildWrites) {
-  if (qgetenv("JXTEST_CONSOLE_CHILD") != "1") GTEST_SKIP() << "run by WritesKeepTheirOrder";
+TEST(Console, DISABLED_ChildWrites) {
+  ASSERT_EQ(qgetenv("JXTEST_CONSOLE_CHILD"), "1") << "run by WritesKeepTheirOrder";
   std::printf("<begin>\n");
   jxplatform::WriteConsoleOutput("one\n", 4);
   std::printf("two\n");  // still in stdio's buffer
@@ -92,7 +92,7 @@ TEST(Console, ChildWrites) {
 
 TEST(Console, WritesKeepTheirOrderAndStayWhole) {
   QByteArray out;
-  ASSERT_EQ(jxtest::RunSelf("Console.ChildWrites", {"JXTEST_CONSOLE_CHILD=1"}, &out), 0);
+  ASSERT_EQ(jxtest::RunSelf("Console.DISABLED_ChildWrites", {"JXTEST_CONSOLE_CHILD=1"}, &out), 0);
   const int begin = out.indexOf("<begin>\n");
   const int end = out.indexOf("<end>\n");
   ASSERT_GE(begin, 0);

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -79,7 +82,8 @@ int RunSelf(const QString& filter, const QStringList& env, QByteArray* out, int 
   }
   QProcess p;
   p.setProcessEnvironment(childEnv);
-  p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+  p.start(QCoreApplication::applicationFilePath(),
+          {"--gtest_filter=" + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
   return WaitForExit(p, out, timeoutMs);
 }
 
@@ -91,6 +95,16 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
+}
+
+int RunAllTests() {
+  const int rc = RUN_ALL_TESTS();
+  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+  if (rc == 0 && run.skipped_test_count() > 0) {
+    std::printf("%s (%d)\n", kSkippedMarker, run.skipped_test_count());
+    std::fflush(stdout);
+  }
+  return rc;
 }
 
 bool HaveProgram(const QString& program) {

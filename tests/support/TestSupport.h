@@ -22,10 +22,19 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out 
                int timeoutMs = 60000);
 
 // Runs this test program again with only the tests that match filter, its environment changed
-// by env ("NAME=value" sets a variable, a bare "NAME" removes it). Returns the exit code as
-// RunProgram does; the child's standard output goes to *out when given.
+// by env ("NAME=value" sets a variable, a bare "NAME" removes it). Disabled tests run too: a
+// test that only makes sense as such a child is named DISABLED_..., so that the program's own
+// run leaves it out instead of counting it as skipped. Returns the exit code as RunProgram
+// does; the child's standard output goes to *out when given.
 int RunSelf(const QString& filter, const QStringList& env, QByteArray* out = nullptr,
             int timeoutMs = 60000);
+
+// RUN_ALL_TESTS for a test program's main. When every test that ran passed but some were
+// skipped, it prints the line that ctest takes as "skipped" (kSkippedMarker): gtest's own
+// "[  SKIPPED ]" lines also appear in runs that failed, and ctest's skip rule wins over the
+// exit code.
+int RunAllTests();
+inline constexpr const char kSkippedMarker[] = "jxtest: tests skipped, none failed";
 
 // True when the named program can be found on PATH.
 bool HaveProgram(const QString& program);

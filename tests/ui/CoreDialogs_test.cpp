@@ -1,5 +1,5 @@
 // The language dialog, the import-rule dialog and the About box.
-// The language cases run in a copy of this program with a language folder beside it.
+// The language dialog's steps run in a copy of this program with a language folder beside it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -186,7 +186,6 @@ TEST(About, HeadingAndPlaceholders) {
 // ---- the language dialog ----
 
 TEST(LangList, NoLanguageFolderLeavesEnglishOnly) {
-  if (InChild()) GTEST_SKIP() << "parent part";
   // The core is not started here, so there is no language folder to scan.
   CDlgLangList dlg;
   EXPECT_EQ(dlg.RowCount(), 0);
@@ -198,10 +197,8 @@ TEST(LangList, NoLanguageFolderLeavesEnglishOnly) {
             QStringLiteral("<b>mail</b>"));
 }
 
-// In a copy of this program with a language folder beside it.
-
+// Runs the steps below in a copy of this program with a language folder beside it.
 TEST(LangList, InACopyWithLanguageFolder) {
-  if (InChild()) GTEST_SKIP() << "parent part";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString exe = dir.filePath(QStringLiteral("langhost"));
@@ -218,51 +215,79 @@ TEST(LangList, InACopyWithLanguageFolder) {
   ASSERT_TRUE(WriteUtf16(lang + "/french.txt", {"Apply", "Appliquer"}));
   QByteArray out;
   qputenv("JXUI_LANG_CHILD", "1");
-  const int rc =
-      jxtest::RunProgram(exe, {QStringLiteral("--gtest_filter=LangListChild.*")}, &out, 90000);
+  const int rc = jxtest::RunProgram(exe,
+                                    {QStringLiteral("--gtest_filter=DISABLED_LangListInTheCopy.*"),
+                                     QStringLiteral("--gtest_also_run_disabled_tests")},
+                                    &out, 90000);
   qunsetenv("JXUI_LANG_CHILD");
   EXPECT_EQ(rc, 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 5 tests")) << out.toStdString();
 }
 
-TEST(LangListChild, RowsChoicesAndTheirEffect) {
-  if (!InChild()) GTEST_SKIP() << "runs in the copy";
-  gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.4.0");
-
-  // Three files: three rows and four languages with English; the case-different file shows
-  // its base name twice.
-  {
-    CDlgLangList dlg;
-    ASSERT_EQ(dlg.RowCount(), 3);
-    EXPECT_EQ(dlg.m_pTitleBar->titleText(), QStringLiteral("Supports 4 Languages"));
-    auto* table = Child<QTableWidget>(&dlg, "tableWidgetLang");
-    QStringList rows;
-    for (int r = 0; r < 3; ++r) rows << table->item(r, 0)->text() + "|" + table->item(r, 1)->text();
-    EXPECT_TRUE(rows.contains(QStringLiteral("German|Deutsch"))) << qPrintable(rows.join(","));
-    EXPECT_TRUE(rows.contains(QStringLiteral("french|french"))) << qPrintable(rows.join(","));
-    EXPECT_FALSE(Child(&dlg, "pbtOK")->isEnabled());
-    Click(&dlg, "pbtOK");  // nothing selected: stays open, nothing chosen
-    EXPECT_EQ(dlg.result(), 0);
+// The steps in the copy, disabled here (LangList.InACopyWithLanguageFolder runs them). Each
+// starts from the language it names, with no unloadable file in the folder.
+class DISABLED_LangListInTheCopy : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { gJXCore.Init(L"Jaxtorin\\Veltrabox", L"5.4.0"); }
+  static QString BrokenFile() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Language/Broken.txt");
   }
+  void SetUp() override {
+    ASSERT_TRUE(InChild()) << "runs in the copy made by LangList.InACopyWithLanguageFolder";
+    QFile::remove(BrokenFile());
+    StartIn(L"English");
+  }
+  void TearDown() override { QFile::remove(BrokenFile()); }
+  static void StartIn(const wchar_t* language) {
+    ASSERT_TRUE(gMultiLanguage.SelectLanguage(language));
+    ASSERT_EQ(Language(), QString::fromWCharArray(language));
+  }
+  static QString Language() {
+    return QString::fromWCharArray(gMultiLanguage.GetLanguageName(false));
+  }
+  // Selects the row of the named language in the open dialog.
+  static QTableWidgetItem* SelectRow(QWidget* dialog, const QString& name) {
+    auto* table = Child<QTableWidget>(dialog, "tableWidgetLang");
+    for (int r = 0; r < table->rowCount(); ++r) {
+      if (table->item(r, 0)->text() == name) {
+        table->selectRow(r);
+        return table->item(r, 0);
+      }
+    }
+    ADD_FAILURE() << "no row " << name.toStdString();
+    return nullptr;
+  }
+};
 
-  // Double-click on German selects it and closes the dialog.
+// Three files: three rows and four languages with English; the case-different file shows its
+// base name twice.
+TEST_F(DISABLED_LangListInTheCopy, RowsOfTheLanguageFolder) {
+  CDlgLangList dlg;
+  ASSERT_EQ(dlg.RowCount(), 3);
+  EXPECT_EQ(dlg.m_pTitleBar->titleText(), QStringLiteral("Supports 4 Languages"));
+  auto* table = Child<QTableWidget>(&dlg, "tableWidgetLang");
+  QStringList rows;
+  for (int r = 0; r < 3; ++r) rows << table->item(r, 0)->text() + "|" + table->item(r, 1)->text();
+  EXPECT_TRUE(rows.contains(QStringLiteral("German|Deutsch"))) << qPrintable(rows.join(","));
+  EXPECT_TRUE(rows.contains(QStringLiteral("french|french"))) << qPrintable(rows.join(","));
+  EXPECT_FALSE(Child(&dlg, "pbtOK")->isEnabled());
+  Click(&dlg, "pbtOK");  // nothing selected: stays open, nothing chosen
+  EXPECT_EQ(dlg.result(), 0);
+}
+
+// A double-click on German selects it and closes the dialog; windows opened afterwards are in
+// German.
+TEST_F(DISABLED_LangListInTheCopy, DoubleClickSelectsAndLaterWindowsFollow) {
   WhenModal([](QWidget* w) {
     EXPECT_EQ(Child<QCommandLinkButton>(w, "pbtCmdLinkEmail")->text(),
               QStringLiteral("mail@example"));
     EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
-    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
-    for (int r = 0; r < table->rowCount(); ++r) {
-      if (table->item(r, 0)->text() == QStringLiteral("German")) {
-        table->selectRow(r);
-        emit table->itemDoubleClicked(table->item(r, 0));
-      }
-    }
+    if (QTableWidgetItem* german = SelectRow(w, QStringLiteral("German")))
+      emit Child<QTableWidget>(w, "tableWidgetLang")->itemDoubleClicked(german);
   });
   EXPECT_TRUE(gJXCore.ShowLangList(L"mail@example", HWND()));
-  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)),
-            QStringLiteral("German"));
+  EXPECT_EQ(Language(), QStringLiteral("German"));
 
-  // Windows opened afterwards are in German.
   QJX_GF_IMPORT_RULE rule;
   QString apply;
   WhenModal([&](QWidget* w) {
@@ -271,12 +296,12 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
   });
   gJXCore.ShowDlgImportRule(&rule, HWND());
   EXPECT_EQ(apply, QStringLiteral("Anwenden"));
+}
 
-  // Chinese through the OK button: the About box follows with the Chinese texts.
+// Chinese through the OK button: the About box follows with the Chinese texts.
+TEST_F(DISABLED_LangListInTheCopy, OkSelectsAndTheAboutBoxFollows) {
   WhenModal([](QWidget* w) {
-    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
-    for (int r = 0; r < table->rowCount(); ++r)
-      if (table->item(r, 0)->text() == QStringLiteral("Chinese")) table->selectRow(r);
+    SelectRow(w, QStringLiteral("Chinese"));
     EXPECT_TRUE(Child(w, "pbtOK")->isEnabled());
     Click(w, "pbtOK");
   });
@@ -285,20 +310,21 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
   const QString chinese = AboutText();
   EXPECT_TRUE(chinese.contains(QString::fromWCharArray(L"\x6770\x514B\x6258\x6797")))
       << qPrintable(chinese);
+}
 
-  // A file that cannot be loaded (no byte-order mark) is reported, the dialog stays open and
-  // the language stays as it was.
+// A file that cannot be loaded (no byte-order mark) is reported, the dialog stays open and the
+// language stays as it was.
+TEST_F(DISABLED_LangListInTheCopy, UnloadableFileIsReportedAndChangesNothing) {
+  StartIn(L"Chinese");
   {
-    QFile broken(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/Broken.txt"));
+    QFile broken(BrokenFile());
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("Apply\r\nKaputt\r\n");
   }
   QString reported;
   bool stayedOpen = false;
   WhenModal([&](QWidget* w) {
-    auto* table = Child<QTableWidget>(w, "tableWidgetLang");
-    for (int r = 0; r < table->rowCount(); ++r)
-      if (table->item(r, 0)->text() == QStringLiteral("Broken")) table->selectRow(r);
+    SelectRow(w, QStringLiteral("Broken"));
     WhenModal(
         [&](QWidget* box) {
           if (auto* message = qobject_cast<QMessageBox*>(box)) reported = message->text();
@@ -313,16 +339,17 @@ TEST(LangListChild, RowsChoicesAndTheirEffect) {
   EXPECT_TRUE(stayedOpen);
   EXPECT_FALSE(reported.isEmpty());
   EXPECT_TRUE(gMultiLanguage.CmpLanguage(L"Chinese", false));
+}
 
-  // English, and the title bar's Close returns false and changes nothing.
+// The English button, then the title bar's Close, which returns false and changes nothing.
+TEST_F(DISABLED_LangListInTheCopy, EnglishButtonAndTitleClose) {
+  StartIn(L"Chinese");
   WhenModal([](QWidget* w) { Click(w, "pbtEnglish"); });
   EXPECT_TRUE(gJXCore.ShowLangList(L"x", HWND()));
-  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)),
-            QStringLiteral("English"));
+  EXPECT_EQ(Language(), QStringLiteral("English"));
   WhenModal([](QWidget* w) { ClickTitleClose(w); });
   EXPECT_FALSE(gJXCore.ShowLangList(L"x", HWND()));
-  EXPECT_EQ(QString::fromWCharArray(gMultiLanguage.GetLanguageName(false)),
-            QStringLiteral("English"));
+  EXPECT_EQ(Language(), QStringLiteral("English"));
   const QString english = AboutText();
   EXPECT_TRUE(english.contains(QStringLiteral("Veltrabox may be passed on freely")));
 }

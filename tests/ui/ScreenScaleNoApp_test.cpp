@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "ScreenScale.h"
+#include "TestSupport.h"
 
 TEST(ScreenScaleNoApp, ScaleBeforeAnyApplicationIsOne) { EXPECT_FLOAT_EQ(GetQTScale(), 1.0f); }
 
@@ -17,5 +18,5 @@ TEST(ScreenScaleNoApp, ScaleWithACoreApplicationOnlyIsOne) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return jxtest::RunAllTests();
 }

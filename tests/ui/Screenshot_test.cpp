@@ -43,7 +43,9 @@ TEST(Screenshot, EveryWindowUnderXvfb) {
 #ifndef JXDEMO_PATH
   GTEST_SKIP() << "the demo host is not built";
 #else
-  if (!jxtest::HaveProgram(QStringLiteral("xvfb-run"))) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!jxtest::HaveProgram(QStringLiteral("Xvfb"))) GTEST_SKIP() << "Xvfb is not installed";
+  // Each shot under an X server of its own, which picks a free display itself.
+  const QString withXvfb = QStringLiteral(JXTEST_SOURCE_DIR "/support/run-with-xvfb.sh");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   qputenv("QT_QPA_PLATFORM", "xcb");
@@ -51,12 +53,12 @@ TEST(Screenshot, EveryWindowUnderXvfb) {
   for (const Shot& shot : kShots) {
     const QString name = QString::fromLatin1(shot.name);
     const QString file = dir.filePath((name.isEmpty() ? QStringLiteral("main") : name) + ".png");
-    QStringList args{QStringLiteral("-a"), QStringLiteral("-s"),
-                     QStringLiteral("-screen 0 1280x800x24"), QStringLiteral(JXDEMO_PATH)};
+    QStringList args{QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                     QStringLiteral("--"), QStringLiteral(JXDEMO_PATH)};
     if (!name.isEmpty()) args << QStringLiteral("--open") << name;
     args << QStringLiteral("--screenshot") << file;
     QByteArray out;
-    const int rc = jxtest::RunProgram(QStringLiteral("xvfb-run"), args, &out, 60000);
+    const int rc = jxtest::RunProgram(withXvfb, args, &out, 60000);
     ASSERT_EQ(rc, 0) << shot.name << ": " << out.toStdString();
     QImage image(file);
     ASSERT_FALSE(image.isNull()) << shot.name;

@@ -20,6 +20,7 @@
 #include "UiTestUtil.h"
 #include "ZWDialog.h"
 #include "ZWMainWindow.h"
+#include "ui/private/frameless/FramelessWindow.h"
 
 using namespace jxuitest;
 
@@ -293,11 +294,11 @@ TEST(ZWDialog, CenterGeometry) {
       {QRect(1920, 0, 1280, 1000), 0.5f, 0.5f, QRect(1920 + 320, 166, 640, 500)},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ZWDialog::CenterRect(c.area, c.wf, c.hf), c.expected) << c.area.y();
+    EXPECT_EQ(jxui::CenterRect(c.area, c.wf, c.hf), c.expected) << c.area.y();
 
   ZWDialog dlg;
   dlg.Center(0.8f, 0.9f);
-  EXPECT_EQ(dlg.geometry(), ZWDialog::CenterRect(WorkArea(), 0.8f, 0.9f));
+  EXPECT_EQ(dlg.geometry(), jxui::CenterRect(WorkArea(), 0.8f, 0.9f));
 }
 
 TEST(ZWDialog, MaximiseRestoreAndMinimise) {
@@ -529,7 +530,7 @@ TEST(ZWMainWindow, ExecResultAndClose) {
     EXPECT_EQ(w.m_pTitleBar->buttonType(), MIN_MAX_BUTTON);
     WhenModal([](QWidget* m) { ClickTitleClose(m); });
     EXPECT_EQ(w.exec(true), bool(set));
-    EXPECT_EQ(w.geometry(), ZWDialog::CenterRect(WorkArea(), 0.8f, 0.9f));
+    EXPECT_EQ(w.geometry(), jxui::CenterRect(WorkArea(), 0.8f, 0.9f));
   }
 }
 
@@ -567,7 +568,7 @@ TEST(ZWMainWindow, CentreAndFillTheWorkArea) {
     QRect expected;
   } cases[] = {
       {"centre", [](ZWMainWindow& w) { w.ShowCenter(0.5f, 0.5f); },
-       ZWDialog::CenterRect(area, 0.5f, 0.5f)},
+       jxui::CenterRect(area, 0.5f, 0.5f)},
       {"fill", [](ZWMainWindow& w) { w.ShowMaxAvailable(); }, area},
       {"fill any widget", [](ZWMainWindow& w) { ShowMaxAvailable(&w); }, area},
   };

@@ -23,9 +23,9 @@ void SetLanguage(const QString& name) {
 
 // The child: probes the group of JXTEST_GEO_LANGUAGE at the scenario JXTEST_GEO_PROBE (none:
 // no probe address), twice, and prints the flags of both groups.
-TEST(GeoServiceProbe, Child) {
+TEST(GeoServiceProbe, DISABLED_Child) {
   const QString scenario = qEnvironmentVariable("JXTEST_GEO_PROBE");
-  if (!qEnvironmentVariableIsSet("JXTEST_GEO_PROBE")) GTEST_SKIP() << "run by the other tests";
+  ASSERT_TRUE(qEnvironmentVariableIsSet("JXTEST_GEO_PROBE")) << "run by the other tests";
   theCfg.SetAppName(L"GeoProbeTest");
   if (!scenario.isEmpty()) geotest::Set(JX_GEO_PROBE_ADDRESS, geotest::Url(scenario));
   const QString language = qEnvironmentVariable("JXTEST_GEO_LANGUAGE");
@@ -63,7 +63,7 @@ TEST(GeoServiceProbe, TheAnswerOpensOrClosesTheGroupOnce) {
         QStringLiteral("/%1/Glimmora/GEOPlaceSrv%2").arg(r.scenario, chinese ? "CN" : "");
     const int before = geotest::Count(path);
     QByteArray out;
-    ASSERT_EQ(jxtest::RunSelf("GeoServiceProbe.Child",
+    ASSERT_EQ(jxtest::RunSelf("GeoServiceProbe.DISABLED_Child",
                               {QStringLiteral("JXTEST_GEO_PROBE=") + r.scenario,
                                QStringLiteral("JXTEST_GEO_LANGUAGE=") + r.language},
                               &out),
@@ -78,8 +78,8 @@ TEST(GeoServiceProbe, TheAnswerOpensOrClosesTheGroupOnce) {
 
 // The child of the next test: leaves the process with an open cache and a probe waiting on a
 // server that does not answer.
-TEST(GeoServiceProbe, UnloadChild) {
-  if (!qEnvironmentVariableIsSet("JXTEST_GEO_UNLOAD")) GTEST_SKIP() << "run by the other test";
+TEST(GeoServiceProbe, DISABLED_UnloadChild) {
+  ASSERT_TRUE(qEnvironmentVariableIsSet("JXTEST_GEO_UNLOAD")) << "run by the other test";
   theCfg.SetAppName(L"GeoProbeTest");
   static QTemporaryDir folder;
   SetGFFolder(folder.path().toStdWString().c_str(), GF_FOLDER_USERDATA);
@@ -101,7 +101,8 @@ TEST(GeoServiceProbe, UnloadChild) {
 TEST(GeoServiceProbe, TheProcessEndsCleanlyWithAProbeUnderWay) {
   JX_REQUIRE_GEO_SERVER();
   QByteArray out;
-  EXPECT_EQ(jxtest::RunSelf("GeoServiceProbe.UnloadChild", {"JXTEST_GEO_UNLOAD=1"}, &out), 0)
+  EXPECT_EQ(jxtest::RunSelf("GeoServiceProbe.DISABLED_UnloadChild", {"JXTEST_GEO_UNLOAD=1"}, &out),
+            0)
       << out.toStdString();
   EXPECT_TRUE(out.contains("leaving\n")) << out.toStdString();
 }

@@ -263,17 +263,17 @@ TEST_F(QueryTest, ServerPeriodSurvivesARestart) {
   const QStringList env{"JXTEST_UPDATE_REGISTRY=" + registry,
                         "JXTEST_UPDATE_ROOT=http://127.0.0.1" + m_Case.Path("")};
   QByteArray out;
-  ASSERT_EQ(jxtest::RunSelf("QueryRestart.First", env, &out), 0) << out.toStdString();
+  ASSERT_EQ(jxtest::RunSelf("QueryRestart.DISABLED_First", env, &out), 0) << out.toStdString();
   EXPECT_EQ(m_Case.Hits("Version.ini", 1), 1);
-  ASSERT_EQ(jxtest::RunSelf("QueryRestart.Second", env, &out), 0) << out.toStdString();
+  ASSERT_EQ(jxtest::RunSelf("QueryRestart.DISABLED_Second", env, &out), 0) << out.toStdString();
   EXPECT_EQ(m_Case.Hits("Version.ini", 2), 2);
 }
 
 class QueryRestart : public QueryTest {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("JXTEST_UPDATE_REGISTRY"))
-      GTEST_SKIP() << "run by QueryTest.ServerPeriodSurvivesARestart";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("JXTEST_UPDATE_REGISTRY"))
+        << "run by QueryTest.ServerPeriodSurvivesARestart";
     QueryTest::SetUp();
     qputenv("JXCORE_REGISTRY", qgetenv("JXTEST_UPDATE_REGISTRY"));
     m_Host.reg = L"Jaxtorin\\UpdateRestart";
@@ -282,7 +282,7 @@ class QueryRestart : public QueryTest {
   HostConfig m_Host;
 };
 
-TEST_F(QueryRestart, First) {
+TEST_F(QueryRestart, DISABLED_First) {
   CJXQuery query;
   Start(query, m_Host);
   query.CheckUpdateStartup();
@@ -290,7 +290,7 @@ TEST_F(QueryRestart, First) {
   EXPECT_EQ(query.m_nQueryPeriod, 72);
 }
 
-TEST_F(QueryRestart, Second) {
+TEST_F(QueryRestart, DISABLED_Second) {
   CJXQuery query;
   Start(query, m_Host);  // the host's default is 24 hours
   EXPECT_EQ(query.m_nQueryPeriod, 72);

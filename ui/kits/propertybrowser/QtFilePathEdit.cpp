@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "private/EditorKeys.h"
-#include "private/KitText.h"
+#include "Translate.h"
 
 QtFilePathEdit::QtFilePathEdit(QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
@@ -42,7 +42,7 @@ void QtFilePathEdit::buttonClicked() {
   QString start = m_edit->text();
   start.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString path = QFileDialog::getOpenFileName(
-      this, jxkit::Text("QtFilePathEdit", "Choose a file"), start, m_filter);
+      this, jxcore::Tr("QtFilePathEdit", "Choose a file"), start, m_filter);
   if (path.isEmpty()) return;
   m_edit->setText(path);
   emit filePathChanged(path);

@@ -17,7 +17,7 @@
 #include "private/ComboItems.h"
 #include "private/EditorBook.h"
 #include "private/EditorKeys.h"
-#include "private/KitText.h"
+#include "Translate.h"
 #include "private/ValuePictures.h"
 
 namespace {
@@ -53,8 +53,8 @@ class BoolEdit : public QWidget {
 
  private:
   void showText(bool on) {
-    box->setText(on ? jxkit::Text("QtBoolPropertyManager", "True")
-                    : jxkit::Text("QtBoolPropertyManager", "False"));
+    box->setText(on ? jxcore::Tr("QtBoolPropertyManager", "True")
+                    : jxcore::Tr("QtBoolPropertyManager", "False"));
   }
 };
 
@@ -358,10 +358,10 @@ QtColorEditWidget::QtColorEditWidget(QtColorPropertyManager* manager, QtProperty
 
   m_button->setObjectName(QStringLiteral("btChooseColor"));
   m_button->setText(QStringLiteral("..."));
-  m_button->setToolTip(jxkit::Text("QtColorEditWidget", "Choose a colour"));
+  m_button->setToolTip(jxcore::Tr("QtColorEditWidget", "Choose a colour"));
   m_defaultButton->setObjectName(QStringLiteral("btDefault"));
   m_defaultButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  m_defaultButton->setToolTip(jxkit::Text("QtColorEditWidget", "Default"));
+  m_defaultButton->setToolTip(jxcore::Tr("QtColorEditWidget", "Default"));
   for (QToolButton* b : {m_button, m_defaultButton}) {
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     b->setFixedWidth(20);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 
-#include "private/KitText.h"
+#include "Translate.h"
 #include "private/ValuePictures.h"
 
 namespace {
@@ -120,8 +120,8 @@ bool QtBoolPropertyManager::value(const QtProperty* p) const { return m_values.v
 QString QtBoolPropertyManager::valueText(const QtProperty* p) const {
   const auto it = m_values.constFind(p);
   if (it == m_values.constEnd()) return QString();
-  return *it ? jxkit::Text("QtBoolPropertyManager", "True")
-             : jxkit::Text("QtBoolPropertyManager", "False");
+  return *it ? jxcore::Tr("QtBoolPropertyManager", "True")
+             : jxcore::Tr("QtBoolPropertyManager", "False");
 }
 
 QIcon QtBoolPropertyManager::valueIcon(const QtProperty* p) const {
@@ -478,7 +478,7 @@ void QtColorPropertyManager::initializeProperty(QtProperty* p) {
   static const char* const kNames[4] = {"Red", "Green", "Blue", "Alpha"};
   const int channel[4] = {data.val.red(), data.val.green(), data.val.blue(), data.val.alpha()};
   for (int i = 0; i < 4; ++i) {
-    QtProperty* sub = m_intManager->addProperty(jxkit::Text("QtColorPropertyManager", kNames[i]));
+    QtProperty* sub = m_intManager->addProperty(jxcore::Tr("QtColorPropertyManager", kNames[i]));
     m_intManager->setRange(sub, 0, 255);
     m_intManager->setValue(sub, channel[i]);
     m_channelToProperty[sub] = p;
@@ -605,13 +605,13 @@ void QtFontPropertyManager::initializeProperty(QtProperty* p) {
   Data data;
   data.val = QApplication::font();
   const char* ctx = "QtFontPropertyManager";
-  data.parts[Family] = m_enumManager->addProperty(jxkit::Text(ctx, "Family"));
+  data.parts[Family] = m_enumManager->addProperty(jxcore::Tr(ctx, "Family"));
   m_enumManager->setEnumNames(data.parts[Family], m_families);
-  data.parts[PointSize] = m_intManager->addProperty(jxkit::Text(ctx, "Point Size"));
+  data.parts[PointSize] = m_intManager->addProperty(jxcore::Tr(ctx, "Point Size"));
   m_intManager->setMinimum(data.parts[PointSize], 1);
   static const char* const kFlags[] = {"Bold", "Italic", "Underline", "Strikeout", "Kerning"};
   for (int i = Bold; i <= Kerning; ++i)
-    data.parts[i] = m_boolManager->addProperty(jxkit::Text(ctx, kFlags[i - Bold]));
+    data.parts[i] = m_boolManager->addProperty(jxcore::Tr(ctx, kFlags[i - Bold]));
   for (QtProperty* part : data.parts) m_partToProperty[part] = p;
   m_values[p] = data;
   updateParts(p);

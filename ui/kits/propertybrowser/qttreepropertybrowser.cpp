@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 
-#include "private/KitText.h"
+#include "Translate.h"
 
 namespace {
 
@@ -277,8 +277,8 @@ QtTreePropertyBrowser::QtTreePropertyBrowser(QWidget* parent)
   setFocusProxy(tree);
 
   tree->setColumnCount(2);
-  tree->setHeaderLabels({jxkit::Text("QtTreePropertyBrowser", "Property"),
-                         jxkit::Text("QtTreePropertyBrowser", "Value")});
+  tree->setHeaderLabels({jxcore::Tr("QtTreePropertyBrowser", "Property"),
+                         jxcore::Tr("QtTreePropertyBrowser", "Value")});
   tree->setItemDelegate(new PropertyDelegate(d.get(), tree));
   tree->setAlternatingRowColors(true);
   tree->setRootIsDecorated(true);

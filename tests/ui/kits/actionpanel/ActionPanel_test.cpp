@@ -127,13 +127,17 @@ TEST_F(Accordion, ClickDuringAnAnimationIsIgnored) {
 }
 
 // Another group's click ends a running animation for good: the group does not go on growing.
+// The other group's unfold, on the same step delay, runs all its steps meanwhile.
 TEST_F(Accordion, ClosingStopsARunningAnimation) {
   scheme.groupFoldDelay = 30;
   ClickHeader(groups[0]);
   ASSERT_TRUE(groups[0]->isAnimating());
   panel.UpdataHideAll();
   EXPECT_FALSE(groups[0]->isAnimating());
-  QTest::qWait(300);
+  ClickHeader(groups[1]);
+  ASSERT_TRUE(groups[1]->isAnimating());
+  ASSERT_TRUE(WaitStill(groups));
+  EXPECT_TRUE(BodyShown(groups[1]));
   EXPECT_EQ(groups[0]->height(), 24);
   EXPECT_FALSE(BodyShown(groups[0]));
 }

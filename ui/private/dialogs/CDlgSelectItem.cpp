@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_CDlgSelectItem.h"
 
 CDlgSelectItem::CDlgSelectItem(TList<TString<wchar_t, 8>>* items, TString<wchar_t, 8>* selected,

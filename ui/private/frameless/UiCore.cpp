@@ -1,21 +1,11 @@
 #include "UiCore.h"
 
-#include <string>
-
 #include "AppFolders.h"
 #include "CJXCore.h"
 #include "CMultiLanguage.h"
 #include "CQtSkin.h"
 
 namespace jxui {
-
-QString Tr(const char* english) { return Tr(QString::fromUtf8(english)); }
-
-QString Tr(const QString& english) {
-  const std::wstring w = english.toStdWString();
-  const wchar_t* t = gMultiLanguage.TranslateString(w.c_str());
-  return t ? QString::fromWCharArray(t) : english;
-}
 
 QColor SkinWindowColor() {
   // Before the first skin change the colour is invalid: use the default (dark) skin's.

@@ -1,6 +1,6 @@
 #include "QDlgInputText.h"
 
-#include "UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QDlgInputText.h"
 
 QDlgInputText::QDlgInputText(const QString& text, const QString& label, const QString& title,

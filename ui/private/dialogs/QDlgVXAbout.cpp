@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "AboutDialog.h"
-#include "UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QDlgVXAbout.h"
 
 namespace {

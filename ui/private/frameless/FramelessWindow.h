@@ -3,6 +3,7 @@
 // native border, the title bar and its wiring, the style sheet, the border painting and the
 // geometry of minimise, restore and maximise.
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include "QTitleBar.h"
@@ -47,6 +48,11 @@ void MaximiseWindow(QWidget* window, QTitleBar* bar);
 // grown by `grow` pixels on every side, as a normal window (so that it stays resizable under a
 // window manager). Nothing happens without a screen.
 void CoverWorkArea(QWidget* window, QScreen* screen, int grow = 0);
+
+// The geometry that centres a window on a work area (ZWDialog::Center, ZWMainWindow::ShowCenter):
+// the factors' share of the area, never wider than 16:9 of its height, centred horizontally, a
+// third of the free height above, counted from the area's origin.
+QRect CenterRect(const QRect& area, float widthFactor, float heightFactor);
 
 // Gives a window's content layout margins of half a title-bar height, with the bar's height
 // added at the top, and raises the bar above the laid-out widgets.

@@ -81,6 +81,14 @@ void CoverWorkArea(QWidget* window, QScreen* screen, int grow) {
   window->setGeometry(screen->availableGeometry().adjusted(-grow, -grow, grow, grow));
 }
 
+QRect CenterRect(const QRect& area, float widthFactor, float heightFactor) {
+  const int h = static_cast<int>(static_cast<float>(area.height()) * heightFactor);
+  const int w = qMin(static_cast<int>(static_cast<float>(area.width()) * widthFactor), h * 16 / 9);
+  const int x = (area.width() - w) / 2;
+  const int y = (area.height() - h) / 3;
+  return QRect(area.x() + x, area.y() + y, w, h);
+}
+
 void PlaceLayoutBelowTitleBar(QLayout* layout, QTitleBar* bar) {
   const int h = bar ? bar->titleHeight() : 0;
   layout->setContentsMargins(h / 2, h / 2 + h, h / 2, h / 2);

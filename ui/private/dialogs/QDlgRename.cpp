@@ -1,6 +1,6 @@
 #include "QDlgRename.h"
 
-#include "UiCore.h"
+#include "private/frameless/UiCore.h"
 #include "ui_QDlgRename.h"
 
 QDlgRename::QDlgRename(const QString& oldName, QWidget* parent)

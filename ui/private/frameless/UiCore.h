@@ -4,12 +4,12 @@
 #include <QColor>
 #include <QString>
 
+#include "Translate.h"
+
 namespace jxui {
 
-// The English text translated into the user-interface language (unchanged when the
-// table has no entry).
-QString Tr(const char* english);
-QString Tr(const QString& english);
+// The core's one translation helper (the English text in the user-interface language).
+using jxcore::Tr;
 
 // The skin's window colour and title-bar style sheet, as they are right now.
 QColor SkinWindowColor();
