@@ -307,7 +307,8 @@ TEST_F(Unzip, KilledUpdateLeavesOneWholeCopy) {
     env.insert("JXTEST_UNZIP_KILL_ZIP", archive);
     env.insert("JXTEST_UNZIP_KILL_DEST", dest);
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UnzipKill.*"});
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=UnzipKill.*", "--gtest_also_run_disabled_tests"});
     EXPECT_TRUE(child.waitForStarted(30000));
     QElapsedTimer clock;
     clock.start();
@@ -343,8 +344,8 @@ TEST_F(Unzip, KilledUpdateLeavesOneWholeCopy) {
   EXPECT_EQ(leftovers(), QStringList());
 }
 
-TEST(UnzipKill, ChildUnpacks) {
-  if (!qEnvironmentVariableIsSet("JXTEST_UNZIP_KILL_ZIP")) GTEST_SKIP() << "runs as a child only";
+// Run only as the child of KilledUpdateLeavesOneWholeCopy.
+TEST(UnzipKill, DISABLED_ChildUnpacks) {
   UnzipToFolder(qEnvironmentVariable("JXTEST_UNZIP_KILL_ZIP").toStdWString().c_str(),
                 qEnvironmentVariable("JXTEST_UNZIP_KILL_DEST").toStdWString().c_str());
 }
