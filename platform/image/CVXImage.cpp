@@ -5,6 +5,7 @@
 
 #include "private/ImageFileIO.h"
 #include "private/ImageGeometry.h"
+#include "private/ImageResample.h"
 
 CVXImage::CVXImage() = default;
 CVXImage::CVXImage(const CVXImage& other) = default;
@@ -14,8 +15,12 @@ CVXImage::~CVXImage() = default;
 namespace {
 
 // Resampled to exactly `size`, in the source's own stored format (Qt's smooth scaler hands
-// back its working format).
+// back its working format). A 24-bit picture that shrinks is averaged in its own layout.
 QImage Resampled(const QImage& src, QSize size, bool smooth) {
+  if (smooth) {
+    QImage averaged = jximage::AreaAverage(src, size);
+    if (!averaged.isNull()) return averaged;
+  }
   QImage out = src.scaled(size, Qt::IgnoreAspectRatio,
                           smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
   if (!out.isNull() && out.format() != src.format())

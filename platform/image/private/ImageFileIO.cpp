@@ -10,6 +10,7 @@
 
 #include "CImageBase.h"
 #include "FileSystem.h"
+#include "JpegDecoder.h"
 
 namespace jximage {
 
@@ -192,6 +193,18 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
       }
       if (i == CImageBase::kMaxFrames) return fail(QStringLiteral("the file has too many frames"));
     }
+    DecodedFrame frame;
+    // A JPEG goes from the decoder straight into the stored layout; the few colour spaces
+    // libjpeg leaves to Qt's plug-in take the general way.
+    if (format == "jpeg" && i == 0 && declaredPixels > 0) {
+      const JpegResult got = DecodeJpegStored(d, size_t(n), 1, &frame.image, &why);
+      if (got == JpegResult::Failed) return fail(why);
+      if (got == JpegResult::Decoded) {
+        out.frames.push_back(std::move(frame));
+        total += out.frames.back().image.sizeInBytes();
+        break;
+      }
+    }
     QImage image;
     if (!reader.read(&image)) {
       if (i == 0) return fail(QStringLiteral("cannot decode: %1").arg(reader.errorString()));
@@ -199,7 +212,6 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
     }
     if (int64_t(image.width()) * image.height() > CImageBase::kMaxPixels)
       return fail(QStringLiteral("the picture is too large"));
-    DecodedFrame frame;
     frame.delay = qMax(0, reader.nextImageDelay()) / 10;  // milliseconds to hundredths
     frame.image = ToStored(std::move(image));
     if (frame.image.isNull()) return fail(QStringLiteral("out of memory"));
