@@ -4,9 +4,11 @@
 //   jxbench_picture histogram FILE             LoadFile, then Histogram: prints the red
 //                                              counts' digest
 //   jxbench_picture thumbs SRCDIR OUTDIR W H   for every *.jpg of SRCDIR, a CGFImageFile
-//                                              loads it and DrawAutoFit builds the thumbnail
-//                                              of a W x H cell, written to OUTDIR/<name>.ppm
-//   jxbench_picture previews SRCDIR OUTDIR     the same with ResampleToPreview
+//                                              told that a W x H cell is all it shows
+//                                              (SetLoadSizeHint) loads it and DrawAutoFit
+//                                              builds the thumbnail, written to
+//                                              OUTDIR/<name>.ppm
+//   jxbench_picture previews SRCDIR OUTDIR     the same with ResampleToPreview (256 x 256)
 // Pictures are written as PPM (upright) the way every program of these rows writes them.
 // bench/cases/picture.py runs them against vips, plain Qt and ImageMagick.
 #include <QCoreApplication>
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
                     mode == "thumbs" ? std::atoi(argv[5]) : 0};
     for (const QFileInfo& f : files) {
       BenchPicture picture;
+      if (mode == "thumbs")
+        picture.SetLoadSizeHint(cell.right, cell.bottom);
+      else
+        picture.SetLoadSizeHint(256, 256);
       if (!picture.LoadFile(Wide(f.filePath()).c_str())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(f.filePath()),
                      qPrintable(picture.GetLastError()));

@@ -53,7 +53,7 @@ bool CVXImage::LoadFile(const wchar_t* path) {
   Close();
   jximage::DecodedFile file;
   if (!jximage::ReadPictureFile(jximage::PathFromWide(path), m_retrieveAllFrames, file,
-                                &m_lastError))
+                                &m_lastError, m_loadSizeHint))
     return false;
   m_image = file.frames.front().image;
   m_frameDelay = file.frames.front().delay;
@@ -98,6 +98,7 @@ bool CVXImage::ForEachFrame(Op op) {
 bool CVXImage::Copy(const CVXImage& src, bool pixels, bool frames, bool info, bool alpha) {
   CVXImage copy(src);
   copy.m_retrieveAllFrames = m_retrieveAllFrames;  // a load setting of this object, not a picture's
+  copy.m_loadSizeHint = m_loadSizeHint;
   if (!frames) copy.m_frames.clear();
   auto apply = [&](CVXImage& f) {
     if (!f.IsValid()) return true;

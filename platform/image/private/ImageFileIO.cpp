@@ -133,7 +133,19 @@ QImage ToStored(QImage image) {
   return std::move(image).mirrored(false, true);
 }
 
-bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error) {
+int JpegReduction(QSize size, QSize wanted) {
+  if (!size.isValid() || !wanted.isValid() || wanted.isEmpty()) return 1;
+  for (int d : {8, 4, 2}) {
+    if (size.width() % d == 0 && size.height() % d == 0 &&
+        size.width() / d >= int64_t(wanted.width()) &&
+        size.height() / d >= int64_t(wanted.height()))
+      return d;
+  }
+  return 1;
+}
+
+bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error,
+                     QSize wanted) {
   out = DecodedFile();
   auto fail = [&](const QString& why) {
     out = DecodedFile();
@@ -197,7 +209,8 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
     // A JPEG goes from the decoder straight into the stored layout; the few colour spaces
     // libjpeg leaves to Qt's plug-in take the general way.
     if (format == "jpeg" && i == 0 && declaredPixels > 0) {
-      const JpegResult got = DecodeJpegStored(d, size_t(n), 1, &frame.image, &why);
+      const JpegResult got =
+          DecodeJpegStored(d, size_t(n), JpegReduction(declared, wanted), &frame.image, &why);
       if (got == JpegResult::Failed) return fail(why);
       if (got == JpegResult::Decoded) {
         out.frames.push_back(std::move(frame));

@@ -8,6 +8,7 @@
 #include "CVXImage.h"
 #include "PictureFixtures.h"
 #include "PictureTestUtil.h"
+#include "private/ImageFileIO.h"
 #include "private/JpegDecoder.h"
 
 using jxtest::Wide;
@@ -89,4 +90,46 @@ TEST_F(Jpegs, ScaledDecodesAreAFractionOfTheSize) {
     EXPECT_EQ(out.size(), QSize(64 / denom, 48 / denom));
     EXPECT_EQ(out.format(), QImage::Format_RGB888);
   }
+}
+
+TEST(JpegReduction, TheSmallestDecodeThatStillCoversTheWantedSize) {
+  struct Row {
+    QSize file, wanted;
+    int reduction;
+  } rows[] = {
+      {{4000, 3000}, {192, 128}, 8},  // 500 x 375 still covers the cell
+      {{4000, 3000}, {256, 256}, 8},
+      {{4000, 3000}, {600, 256}, 4},  // 500 would be too narrow
+      {{4000, 3000}, {4000, 3000}, 1},
+      {{4001, 3000}, {192, 128}, 1},  // sides that do not divide would change the aspect
+      {{4004, 3000}, {192, 128}, 4},
+      {{4000, 3000}, {0, 0}, 1},  // no hint: the whole picture
+      {{4000, 3000}, {}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.wanted.width());
+    EXPECT_EQ(jximage::JpegReduction(r.file, r.wanted), r.reduction);
+  }
+}
+
+TEST_F(Jpegs, ALoadSizeHintDecodesSmallerOnlyWhereThatCannotBeSeen) {
+  CVXImage picture;
+  picture.SetLoadSizeHint(16, 12);
+  ASSERT_TRUE(picture.LoadFile(Wide(Path("colour.jpg")).c_str()));
+  EXPECT_EQ(QSize(picture.GetWidth(), picture.GetHeight()), QSize(16, 12));  // 64 x 48 / 4
+  // The preview made from it is the one the whole picture gives, within a level or two.
+  CVXImage whole;
+  ASSERT_TRUE(whole.LoadFile(Wide(Path("colour.jpg")).c_str()));
+  ASSERT_TRUE(whole.Zoom(8, 6));
+  ASSERT_TRUE(picture.Zoom(8, 6));
+  for (int y = 0; y < 6; ++y)
+    for (int i = 0; i < 8 * 3; ++i)
+      EXPECT_NEAR(picture.GetBits(y)[i], whole.GetBits(y)[i], 3) << y << " " << i;
+  // Not a JPEG, or no hint: the whole picture.
+  ASSERT_TRUE(jxtest::Convert({Path("colour.jpg"), Path("colour.png")}));
+  ASSERT_TRUE(picture.LoadFile(Wide(Path("colour.png")).c_str()));
+  EXPECT_EQ(picture.GetWidth(), 64);
+  picture.SetLoadSizeHint(0, 0);
+  ASSERT_TRUE(picture.LoadFile(Wide(Path("colour.jpg")).c_str()));
+  EXPECT_EQ(picture.GetWidth(), 64);
 }
