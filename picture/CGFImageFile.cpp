@@ -1,10 +1,8 @@
 #include "CGFImageFile.h"
 
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 int32_t CGFImageFile::m_AniFileMaxFrames = 20;
 int32_t CGFImageFile::m_AniFileThumbWidth = 192;
@@ -64,9 +62,35 @@ void CGFImageFile::Close() {
 }
 
 void CGFImageFile::ClearSmallImage() {
-  while (!TryClaim()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  m_pSmallImage.reset();
-  Release();
+  std::unique_lock<std::mutex> lock(m_clearMutex);
+  m_bClearPending = true;
+  while (m_bClearPending) {
+    if (TryClaim()) {
+      m_pSmallImage.reset();
+      m_bClearPending = false;
+      m_bBusy = false;
+      return;
+    }
+    // The draw that holds the flag frees the thumbnail when it lets go (see Release).
+    m_clearDone.wait(lock);
+  }
+}
+
+void CGFImageFile::Release() {
+  if (m_bClearPending) {
+    m_pSmallImage.reset();  // still held: no other draw can be showing it
+    std::lock_guard<std::mutex> lock(m_clearMutex);
+    m_bClearPending = false;
+    m_bBusy = false;
+    m_clearDone.notify_all();
+    return;
+  }
+  m_bBusy = false;
+  // A clear that came after the check above found the flag held: wake it to claim it now.
+  if (m_bClearPending) {
+    std::lock_guard<std::mutex> lock(m_clearMutex);
+    m_clearDone.notify_all();
+  }
 }
 
 void CGFImageFile::DropStaleThumbnail() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <climits>
 #include <thread>
 
@@ -377,6 +378,34 @@ TEST_F(PictureObject, ClearSmallImageWaitsForTheDrawThatHoldsTheThumbnail) {
   EXPECT_FALSE(p.m_bBusy);
 }
 
+TEST_F(PictureObject, ClearSmallImageReturnsWhileAThreadDrawsWithoutPause) {
+  // The drawer holds the thumbnail nearly all the time: it lets go and claims it again at once,
+  // rebuilding at a new size on every draw. Each clear must still come through within a draw
+  // or so; the bound is for a loaded machine and stops the drawer when it runs out.
+  Picture p;
+  ASSERT_TRUE(p.Load(Path("quad.png")));
+  std::atomic<bool> stop{false};
+  std::atomic<int> draws{0};
+  std::thread drawer([&] {
+    QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    for (int i = 0; !stop; ++i) {
+      p.DrawFullSupport(HDC(&painter), RECT{0, 0, 20 + i % 40, 30}, false);
+      ++draws;
+    }
+  });
+  while (draws < 10) std::this_thread::yield();
+  auto clears = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 20; ++i) p.ClearSmallImage();
+  });
+  const bool done = clears.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  stop = true;
+  drawer.join();
+  clears.wait();
+  EXPECT_TRUE(done) << "ClearSmallImage did not get the thumbnail from a busy drawer";
+  EXPECT_FALSE(p.m_bBusy);
+}
+
 TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
   // A drawing thread rebuilds thumbnails at changing sizes while this one frees them; under the
   // address sanitizer a thumbnail freed while drawn is a use after free.
@@ -395,7 +424,6 @@ TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  // The clearer sleeps 20 ms whenever a draw holds the thumbnail, so the drawer leaves it gaps.
   int clears = 0;
   while (clears < 300 || draws < 300) {
     p.ClearSmallImage();
