@@ -1,10 +1,8 @@
 #include "CGFImageFile.h"
 
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 int32_t CGFImageFile::m_AniFileMaxFrames = 20;
 int32_t CGFImageFile::m_AniFileThumbWidth = 192;
@@ -16,6 +14,14 @@ constexpr int kLoadingSteps = 8;
 
 RECT Shrunk(const RECT& r, int dx, int dy) {
   return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+}
+
+// The area with its edges held within +-2^29: no paintable area is larger, and so widths,
+// halves and centres of any area a host passes stay inside an int.
+RECT Saturated(const RECT& r) {
+  static constexpr int kMax = 1 << 29;
+  auto hold = [](int32_t v) { return qBound(-kMax, int(v), kMax); };
+  return RECT{hold(r.left), hold(r.top), hold(r.right), hold(r.bottom)};
 }
 
 }  // namespace
@@ -56,9 +62,35 @@ void CGFImageFile::Close() {
 }
 
 void CGFImageFile::ClearSmallImage() {
-  while (!TryClaim()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  m_pSmallImage.reset();
-  Release();
+  std::unique_lock<std::mutex> lock(m_clearMutex);
+  m_bClearPending = true;
+  while (m_bClearPending) {
+    if (TryClaim()) {
+      m_pSmallImage.reset();
+      m_bClearPending = false;
+      m_bBusy = false;
+      return;
+    }
+    // The draw that holds the flag frees the thumbnail when it lets go (see Release).
+    m_clearDone.wait(lock);
+  }
+}
+
+void CGFImageFile::Release() {
+  if (m_bClearPending) {
+    m_pSmallImage.reset();  // still held: no other draw can be showing it
+    std::lock_guard<std::mutex> lock(m_clearMutex);
+    m_bClearPending = false;
+    m_bBusy = false;
+    m_clearDone.notify_all();
+    return;
+  }
+  m_bBusy = false;
+  // A clear that came after the check above found the flag held: wake it to claim it now.
+  if (m_bClearPending) {
+    std::lock_guard<std::mutex> lock(m_clearMutex);
+    m_clearDone.notify_all();
+  }
 }
 
 void CGFImageFile::DropStaleThumbnail() {
@@ -106,7 +138,9 @@ bool CGFImageFile::ResampleToPreview() {
   return GIFResampleIncFrame(m_AniFileThumbWidth, m_AniFileThumbHeight, true, m_AniFileMaxFrames);
 }
 
-void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool animate, bool enlarge) {
+void CGFImageFile::DrawAutoFit(HDC dc, const RECT& areaIn, RECT* drawn, bool animate,
+                               bool enlarge) {
+  const RECT area = Saturated(areaIn);
   const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
   RECT D{area.left, area.top, area.left, area.top};
   // An empty picture or area has nothing to fit (and nothing to divide by).
@@ -169,7 +203,8 @@ void CGFImageFile::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn, bool anima
   Release();
 }
 
-void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
+void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
+  const RECT area = Saturated(areaIn);
   const int areaW = std::abs(area.right - area.left), areaH = std::abs(area.bottom - area.top);
   if (!IsValid() || areaW == 0 || areaH == 0) return;
 
@@ -227,6 +262,8 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& area, bool animate) {
         m_pSmallImage->Draw(dc, area);
       }
     }
+    // A cover scale too large to make (a very thin picture): the painter scales and cuts.
+    if (!m_pSmallImage) CImageBase::DrawFullSupport(dc, area);
   }
   Release();
 }

@@ -10,11 +10,15 @@
 //
 // Threads: a host may draw on one thread while another calls ClearSmallImage to free memory.
 // The thumbnail is guarded by an atomic busy flag used as a try-lock: a draw that cannot claim
-// it draws the full picture instead; ClearSmallImage waits for it in 20 ms sleeps. Everything
-// else of one object is used from one thread.
+// it draws the full picture instead. ClearSmallImage claims the flag when it is free; when a
+// draw holds it, the clear is handed to that draw, which frees the thumbnail as it lets go, so
+// the clear returns within one draw however busy the drawing thread is. Everything else of one
+// object is used from one thread.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "CVXImage.h"
 #include "TString.h"
@@ -72,8 +76,9 @@ class JXCORE_EXPORT CGFImageFile : public CVXImage {
 
  protected:
   // Claims the busy flag without waiting; false when another thread holds it.
-  bool TryClaim() { return !m_bBusy.exchange(true, std::memory_order_acquire); }
-  void Release() { m_bBusy.store(false, std::memory_order_release); }
+  bool TryClaim() { return !m_bBusy.exchange(true); }
+  // Lets go of the flag, first freeing the thumbnail when a ClearSmallImage waits for that.
+  void Release();
   // With the flag held: drops a thumbnail made from pixels that have changed since.
   void DropStaleThumbnail();
   void SetThumbnail(std::unique_ptr<CVXImage> thumbnail);
@@ -88,4 +93,9 @@ class JXCORE_EXPORT CGFImageFile : public CVXImage {
   int32_t m_nElapsed = 0;
   int32_t m_nDueFrames = 0;
   std::atomic<bool> m_bBusy{false};
+  // A ClearSmallImage waits for the draw that holds the flag; the clear and that draw meet on
+  // the mutex and the condition.
+  std::atomic<bool> m_bClearPending{false};
+  std::mutex m_clearMutex;
+  std::condition_variable m_clearDone;
 };

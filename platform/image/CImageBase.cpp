@@ -5,7 +5,7 @@
 #include "private/ImageFileIO.h"
 #include "private/ImageGeometry.h"
 
-using jxplatform::ToQRect;
+using jximage::DrawableRect;
 using jxplatform::ToRECT;
 
 CImageBase::CImageBase() = default;
@@ -17,7 +17,7 @@ using jximage::CentredRect;
 using jximage::ScaledSize;
 
 bool CImageBase::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn) const {
-  const QRect box = ToQRect(jxplatform::Normalized(area));
+  const QRect box = DrawableRect(area);
   QRect target(box.topLeft(), QSize(0, 0));
   bool ok = false;
   if (dc && IsValid() && !box.isEmpty()) {
@@ -32,24 +32,24 @@ bool CImageBase::DrawAutoFit(HDC dc, const RECT& area, RECT* drawn) const {
 }
 
 bool CImageBase::DrawFullSupport(HDC dc, const RECT& area) const {
-  const QRect box = ToQRect(jxplatform::Normalized(area));
+  const QRect box = DrawableRect(area);
   if (!IsValid() || box.isEmpty()) return false;
   const RECT clip = ToRECT(box);
   return Draw(dc, ToRECT(CentredRect(ScaledSize(m_image.size(), box.size(), true), box)), &clip);
 }
 
 bool CImageBase::DrawCenter(HDC dc, const RECT& area) const {
-  const QRect box = ToQRect(jxplatform::Normalized(area));
+  const QRect box = DrawableRect(area);
   if (!IsValid() || box.isEmpty()) return false;
   const RECT clip = ToRECT(box);
   return Draw(dc, ToRECT(CentredRect(m_image.size(), box)), &clip);
 }
 
 bool CImageBase::DrawBanner(HDC dc, const RECT& area) const {
-  const QRect box = ToQRect(jxplatform::Normalized(area));
+  const QRect box = DrawableRect(area);
   if (!IsValid() || box.isEmpty()) return false;
-  const int height =
-      std::max(1, int(std::lround(double(box.width()) * m_image.height() / m_image.width())));
+  const int height = std::max(
+      1, jximage::Saturated(std::round(double(box.width()) * m_image.height() / m_image.width())));
   const RECT clip = ToRECT(box);
   return Draw(dc, ToRECT(CentredRect(QSize(box.width(), height), box)), &clip);
 }
@@ -87,11 +87,11 @@ const uint8_t* CImageBase::GetBits(int row) const {
 }
 
 bool CImageBase::Draw(HDC dc, const RECT& dst, const RECT* clip, bool smooth, bool topDown) const {
-  const QRect target = ToQRect(jxplatform::Normalized(dst));
+  const QRect target = DrawableRect(dst);
   if (!dc || !IsValid() || target.isEmpty()) return false;
   QPainter* p = dc.painter;
   p->save();
-  if (clip) p->setClipRect(ToQRect(jxplatform::Normalized(*clip)), Qt::IntersectClip);
+  if (clip) p->setClipRect(DrawableRect(*clip), Qt::IntersectClip);
   p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
   if (!topDown) {
     // Stored row 0 is the bottom: mirror about the target's horizontal centre line.

@@ -1,7 +1,9 @@
 #include "CVXImage.h"
 
 #include <QTransform>
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "private/ImageFileIO.h"
 #include "private/ImageGeometry.h"
@@ -15,17 +17,22 @@ CVXImage::~CVXImage() = default;
 namespace {
 
 // Resampled to exactly `size`, in the source's own stored format (Qt's smooth scaler hands
-// back its working format). A 24-bit picture that shrinks is averaged in its own layout.
+// back its working format); null when memory runs out. A 24-bit picture that shrinks is
+// averaged in its own layout.
 QImage Resampled(const QImage& src, QSize size, bool smooth) {
   if (smooth) {
     QImage averaged = jximage::AreaAverage(src, size);
     if (!averaged.isNull()) return averaged;
   }
-  QImage out = src.scaled(size, Qt::IgnoreAspectRatio,
-                          smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-  if (!out.isNull() && out.format() != src.format())
-    out = std::move(out).convertToFormat(src.format());
-  return out;
+  try {
+    QImage out = src.scaled(size, Qt::IgnoreAspectRatio,
+                            smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    if (!out.isNull() && out.format() != src.format())
+      out = std::move(out).convertToFormat(src.format());
+    return out;
+  } catch (const std::bad_alloc&) {
+    return QImage();
+  }
 }
 
 // The stored rows and columns a picture-coordinate rectangle covers (see CImageBase.h),
@@ -95,6 +102,17 @@ bool CVXImage::ForEachFrame(Op op) {
   return true;
 }
 
+template <typename SizeOf>
+bool CVXImage::ResultsAllowed(SizeOf sizeOf) const {
+  int64_t total = 0;
+  auto allowed = [&](const CVXImage& f) {
+    if (!f.IsValid()) return true;
+    const QSize size = sizeOf(f);
+    return jximage::ResultSizeAllowed(size.width(), size.height(), &total);
+  };
+  return allowed(*this) && std::all_of(m_frames.begin(), m_frames.end(), allowed);
+}
+
 bool CVXImage::Copy(const CVXImage& src, bool pixels, bool frames, bool info, bool alpha) {
   CVXImage copy(src);
   copy.m_retrieveAllFrames = m_retrieveAllFrames;  // a load setting of this object, not a picture's
@@ -160,15 +178,18 @@ bool CVXImage::Crop(const RECT& rect, CVXImage* dst) {
 }
 
 bool CVXImage::Zoom(int width, int height, CVXImage* dst) {
-  if (!IsValid() || width < 1 || height < 1) return false;
+  if (!IsValid() || !jximage::ResultSizeAllowed(width, height)) return false;
   return SetResult(Resampled(m_image, QSize(width, height), true), dst);
 }
 
 bool CVXImage::ResampleIncFrame(int width, int height, bool smooth) {
-  if (width < 1 || height < 1) return false;
+  if (!IsValid() || width < 1 || height < 1) return false;
+  auto covering = [&](const CVXImage& f) {
+    return jximage::ScaledSize(f.m_image.size(), QSize(width, height), true);
+  };
+  if (!ResultsAllowed(covering)) return false;
   return ForEachFrame([&](CVXImage& f) {
-    f.m_image = Resampled(
-        f.m_image, jximage::ScaledSize(f.m_image.size(), QSize(width, height), true), smooth);
+    f.m_image = Resampled(f.m_image, covering(f), smooth);
     return !f.m_image.isNull();
   });
 }
@@ -201,13 +222,13 @@ bool CVXImage::CropMax(int width, int height) {
 }
 
 bool CVXImage::CropZoomIncFrame(int width, int height) {
-  if (width < 1 || height < 1) return false;
+  if (!ResultsAllowed([&](const CVXImage&) { return QSize(width, height); })) return false;
   return ForEachFrame(
       [&](CVXImage& f) { return f.CropMax(width, height) && f.Zoom(width, height); });
 }
 
 bool CVXImage::CropZoomIncFrame(const RECT& rect, int width, int height) {
-  if (width < 1 || height < 1) return false;
+  if (!ResultsAllowed([&](const CVXImage&) { return QSize(width, height); })) return false;
   return ForEachFrame([&](CVXImage& f) { return f.Crop(rect) && f.Zoom(width, height); });
 }
 

@@ -5,7 +5,9 @@
 //
 // Operations that take a `dst` write their result there and leave this picture alone; with a
 // null dst they work in place. They return false, changing nothing, when there is no picture
-// or the arguments are unusable (sizes below 1, a rectangle outside the picture).
+// or the arguments are unusable (sizes below 1, a rectangle outside the picture), and when
+// their result would break the limits of loading (CImageBase::kMaxPixels for a picture,
+// CImageBase::kMaxTotalBytes for all of them).
 //
 // Frames: a picture loaded with SetRetreiveAllFrames(true) from a file of two or more pictures
 // (an animated GIF or WebP, a multi-page TIFF) keeps every one of them as a frame: GetNumFrames
@@ -103,6 +105,9 @@ class JXCORE_EXPORT CVXImage : public CImageBase {
   // Applies op to the picture and every frame; false (nothing changed) when it fails on one.
   template <typename Op>
   bool ForEachFrame(Op op);
+  // Whether the picture and every frame may be made at the sizes sizeOf(frame) gives.
+  template <typename SizeOf>
+  bool ResultsAllowed(SizeOf sizeOf) const;
 
   std::vector<CVXImage> m_frames;
   bool m_retrieveAllFrames = false;

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <climits>
 #include <thread>
 
 #include "CGFImageFile.h"
+#include "FileTestUtil.h"
 #include "PictureFixtures.h"
 #include "PictureTestUtil.h"
 
@@ -305,6 +308,51 @@ TEST_F(PictureObject, StateQueriesAndThePreviewResample) {
   EXPECT_EQ(anim.GetFrame(19)->GetHeight(), CGFImageFile::m_AniFileThumbHeight);
 }
 
+TEST_F(PictureObject, ThinPicturesAndExtremeAreasStayWithinTheCaps) {
+  // 1 x 60000 and 20000 x 2 are small files whose covering scales are gigabytes.
+  jxtest::WriteBytes(Path("tall.png"), jxtest::BlackPng(1, 60000));
+  jxtest::WriteBytes(Path("flat.png"), jxtest::BlackPng(20000, 2));
+  for (const char* name : {"tall.png", "flat.png"}) {
+    SCOPED_TRACE(name);
+    Picture p;
+    ASSERT_TRUE(p.Load(Path(name)));
+    const int w = p.GetWidth();
+    EXPECT_FALSE(p.ResampleToPreview());
+    EXPECT_EQ(p.GetWidth(), w);
+    // The filling draw cannot keep such a cover as its thumbnail: it paints the picture itself.
+    const QImage canvas = Paint(500, 500, [&](HDC dc) {
+      p.DrawFullSupport(dc, RECT{0, 0, 500, 500}, false);
+    });
+    EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 500, 500));
+    EXPECT_TRUE(SameRgb(canvas.pixel(250, 250), Qt::black));
+    EXPECT_FALSE(p.m_pSmallImage);
+  }
+
+  // The whole coordinate plane as the area: both draws centre on the origin, which the painter
+  // moves to the canvas's centre.
+  Picture p;
+  ASSERT_TRUE(p.Load(Path("wide.png")));  // 100 x 50
+  const RECT plane{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  auto paintCentred = [&](auto draw) {
+    return Paint(400, 400, [&](HDC dc) {
+      dc.painter->translate(200, 200);
+      draw(dc);
+    });
+  };
+  RECT drawn{};
+  QImage canvas = paintCentred([&](HDC dc) { p.DrawAutoFit(dc, plane, &drawn, false, false); });
+  EXPECT_EQ(ToQRect(drawn), QRect(-50, -25, 100, 50));
+  EXPECT_EQ(PaintedBounds(canvas), QRect(150, 175, 100, 50));
+  canvas = paintCentred([&](HDC dc) { p.DrawFullSupport(dc, plane, false); });
+  EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 400, 400));
+  p.EnableLoadingAnimate();
+  canvas = paintCentred([&](HDC dc) {
+    p.DrawAutoFit(dc, plane, &drawn, true, true);
+    p.DrawFullSupport(dc, plane, true);
+  });
+  EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 400, 400));
+}
+
 TEST_F(PictureObject, ClearSmallImageWaitsForTheDrawThatHoldsTheThumbnail) {
   Picture p;
   ASSERT_TRUE(p.Load(Path("quad.png")));
@@ -330,6 +378,34 @@ TEST_F(PictureObject, ClearSmallImageWaitsForTheDrawThatHoldsTheThumbnail) {
   EXPECT_FALSE(p.m_bBusy);
 }
 
+TEST_F(PictureObject, ClearSmallImageReturnsWhileAThreadDrawsWithoutPause) {
+  // The drawer holds the thumbnail nearly all the time: it lets go and claims it again at once,
+  // rebuilding at a new size on every draw. Each clear must still come through within a draw
+  // or so; the bound is for a loaded machine and stops the drawer when it runs out.
+  Picture p;
+  ASSERT_TRUE(p.Load(Path("quad.png")));
+  std::atomic<bool> stop{false};
+  std::atomic<int> draws{0};
+  std::thread drawer([&] {
+    QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    for (int i = 0; !stop; ++i) {
+      p.DrawFullSupport(HDC(&painter), RECT{0, 0, 20 + i % 40, 30}, false);
+      ++draws;
+    }
+  });
+  while (draws < 10) std::this_thread::yield();
+  auto clears = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 20; ++i) p.ClearSmallImage();
+  });
+  const bool done = clears.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  stop = true;
+  drawer.join();
+  clears.wait();
+  EXPECT_TRUE(done) << "ClearSmallImage did not get the thumbnail from a busy drawer";
+  EXPECT_FALSE(p.m_bBusy);
+}
+
 TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
   // A drawing thread rebuilds thumbnails at changing sizes while this one frees them; under the
   // address sanitizer a thumbnail freed while drawn is a use after free.
@@ -348,7 +424,6 @@ TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  // The clearer sleeps 20 ms whenever a draw holds the thumbnail, so the drawer leaves it gaps.
   int clears = 0;
   while (clears < 300 || draws < 300) {
     p.ClearSmallImage();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -60,6 +61,52 @@ inline bool MakeGpsJpeg(const QString& path, const QString& lat, const QString& 
                 "set Exif.GPSInfo.GPSLatitudeRef " + latRef, "-M",
                 "set Exif.GPSInfo.GPSLongitude " + lon, "-M",
                 "set Exif.GPSInfo.GPSLongitudeRef " + lonRef, path});
+}
+
+inline QByteArray Be32Bytes(uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  return QByteArray(b, 4);
+}
+
+// A PNG of width x height black pixels at one bit each, written by hand: sizes that would
+// take a converter gigabytes are a few kilobytes this way.
+inline QByteArray BlackPng(int width, int height) {
+  auto crc32 = [](const QByteArray& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : data) {
+      crc ^= uint8_t(c);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+  };
+  auto chunk = [&](const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type, 4) + data;
+    return Be32Bytes(uint32_t(data.size())) + typed + Be32Bytes(crc32(typed));
+  };
+  const QByteArray header = Be32Bytes(uint32_t(width)) + Be32Bytes(uint32_t(height)) +
+                            QByteArray::fromHex("0100000000");  // 1 bit, grey, no interlace
+  // Each row is its filter byte and the packed bits; qCompress puts a length before the
+  // zlib stream.
+  const QByteArray rows(int64_t(height) * (1 + (width + 7) / 8), '\0');
+  const QByteArray idat = qCompress(rows, 9).mid(4);
+  return QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", header) + chunk("IDAT", idat) +
+         chunk("IEND", QByteArray());
+}
+
+// An icon file of one entry holding the PNG, its directory claiming 16 x 16.
+inline QByteArray IcoAround(const QByteArray& png) {
+  QByteArray ico = QByteArray::fromHex("000001000100") + QByteArray::fromHex("10100000010020");
+  ico += '\0';
+  const uint32_t size = uint32_t(png.size()), offset = 22;
+  for (uint32_t v : {size, offset})
+    for (int i = 0; i < 4; ++i) ico += char(v >> (8 * i));
+  return ico + png;
+}
+
+// An icon family of one 128 x 128 element ("ic07") holding the PNG.
+inline QByteArray IcnsAround(const QByteArray& png) {
+  const QByteArray element = QByteArray("ic07") + Be32Bytes(uint32_t(png.size() + 8)) + png;
+  return QByteArray("icns") + Be32Bytes(uint32_t(element.size() + 8)) + element;
 }
 
 // What exiv2 itself prints for a tag's value ("-Pv"), trimmed.

@@ -6,7 +6,14 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CImageBase.h"
 #include "FileSystem.h"
@@ -17,18 +24,50 @@ namespace jximage {
 namespace {
 
 // The bytes of a file, read into memory: a mapping would crash the process when another one
-// cuts the file short meanwhile (a download still under way, an editor saving in place).
+// cuts the file short meanwhile (a download still under way, an editor saving in place). Only a
+// regular file is read: it is opened without blocking (a FIFO without a writer would wait
+// forever) and refused otherwise, for a device or a pipe may never end. What is read is
+// capped, not what the file's size says, so a file that grows meanwhile is refused too.
 bool ReadBytes(const QString& path, QByteArray& bytes, QString* why) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  bytes.clear();
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     *why = QStringLiteral("cannot read the file");
     return false;
   }
-  if (file.size() > CImageBase::kMaxFileBytes) {
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    *why = QStringLiteral("cannot read the file");
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = QStringLiteral("cannot read the file: not a regular file");
+    return false;
+  }
+  if (st.st_size > CImageBase::kMaxFileBytes) {
     *why = QStringLiteral("the file is too large");
     return false;
   }
-  bytes = file.readAll();
+  bytes.reserve(int(st.st_size));
+  QByteArray chunk(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = file.read(chunk.data(), chunk.size());
+    if (got < 0) {
+      bytes.clear();
+      *why = QStringLiteral("cannot read the file");
+      return false;
+    }
+    if (got == 0) break;
+    if (bytes.size() + got > CImageBase::kMaxFileBytes) {
+      bytes.clear();
+      *why = QStringLiteral("the file is too large");
+      return false;
+    }
+    bytes.append(chunk.constData(), int(got));
+  }
   if (bytes.isEmpty()) *why = QStringLiteral("cannot read the file");
   return !bytes.isEmpty();
 }
@@ -37,6 +76,8 @@ uint32_t Be16(const uchar* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 uint32_t Be32(const uchar* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
+
+const uchar kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Walks a JPEG stream's segments to its first scan. Returns the offset after that scan's
 // header, or -1 when the stream ends (or breaks) before; *dpi receives a JFIF density.
@@ -76,8 +117,7 @@ bool JpegComplete(const uchar* d, qint64 n, int* dpi) {
 
 // The density of a PNG's pHYs chunk, in dots per inch; 0 without one.
 int PngDpi(const uchar* d, qint64 n) {
-  static const uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (n < 8 || std::memcmp(d, kSignature, 8) != 0) return 0;
+  if (n < 8 || std::memcmp(d, kPngSignature, 8) != 0) return 0;
   qint64 i = 8;
   while (i + 8 <= n) {
     const qint64 len = Be32(d + i);
@@ -91,6 +131,72 @@ int PngDpi(const uchar* d, qint64 n) {
   }
   return 0;
 }
+
+uint32_t Le16(const uchar* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uchar* p) { return Le16(p) | (Le16(p + 2) << 16); }
+
+// The size a PNG's header declares; invalid when the data is no PNG.
+QSize PngSize(const uchar* d, qint64 n) {
+  if (n < 24 || std::memcmp(d, kPngSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0)
+    return QSize();
+  return QSize(int(std::min<uint32_t>(Be32(d + 16), INT_MAX)),
+               int(std::min<uint32_t>(Be32(d + 20), INT_MAX)));
+}
+
+bool TooManyPixels(QSize size) {
+  return size.isValid() && int64_t(size.width()) * size.height() > CImageBase::kMaxPixels;
+}
+
+// Icon containers hold whole pictures whose sizes their directories need not tell truly, and
+// their plug-ins decode those pictures before anyone could look: the declared size of every
+// embedded picture is checked here instead. An ICO entry is a PNG or a bitmap without its file
+// header; an ICNS element a PNG or a JPEG 2000 stream (the other elements are small raw icons
+// of the size their type names).
+bool ContainerTooLarge(const QByteArray& format, const uchar* d, qint64 n) {
+  if (format == "ico" || format == "cur") {
+    if (n < 6) return false;
+    const qint64 count = std::min<qint64>(Le16(d + 4), (n - 6) / 16);
+    for (qint64 i = 0; i < count; ++i) {
+      const uchar* entry = d + 6 + 16 * i;
+      const qint64 offset = Le32(entry + 12);
+      if (offset >= n) continue;
+      const uchar* blob = d + offset;
+      const qint64 len = std::min<qint64>(Le32(entry + 8), n - offset);
+      QSize size = PngSize(blob, len);
+      if (!size.isValid() && len >= 12) {
+        const bool core = Le32(blob) == 12;  // the old header of 16-bit sizes
+        const int64_t w = core ? Le16(blob + 4) : int32_t(Le32(blob + 4));
+        const int64_t h = core ? Le16(blob + 6) : int32_t(Le32(blob + 8));
+        // The height counts the colour rows and the mask rows.
+        if (std::abs(w) * (std::abs(h) / 2) > CImageBase::kMaxPixels) return true;
+      }
+      if (TooManyPixels(size)) return true;
+    }
+  } else if (format == "icns") {
+    static const uchar kJp2[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', '\r', '\n', 0x87, '\n'};
+    for (qint64 i = 8; i + 8 <= n;) {
+      const qint64 len = Be32(d + i + 4);
+      if (len < 8) break;
+      const uchar* blob = d + i + 8;
+      const qint64 blobLen = std::min<qint64>(len - 8, n - i - 8);
+      QSize size = PngSize(blob, blobLen);
+      if (!size.isValid() && blobLen >= 12 && std::memcmp(blob, kJp2, 12) == 0) {
+        QByteArray bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(blob), int(blobLen));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        size = QImageReader(&buffer).size();
+      }
+      if (TooManyPixels(size)) return true;
+      i += len;
+    }
+  }
+  return false;
+}
+
+// A density in dots per inch as GetXDPI holds it: rounded, 0 for none and for one that an int
+// cannot hold.
+int HeldDpi(double dpi) { return dpi >= 0.5 && dpi < double(INT_MAX) ? qRound(dpi) : 0; }
 
 QByteArray WriterFormat(unsigned format, const QString& path) {
   switch (format) {
@@ -175,6 +281,8 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
     return fail(QStringLiteral("the picture is too large (%1 x %2)")
                     .arg(declared.width())
                     .arg(declared.height()));
+  if (ContainerTooLarge(format, d, n))
+    return fail(QStringLiteral("the picture is too large (a picture inside the file)"));
   int nativeDpi = 0;
   if (format == "jpeg" && !JpegComplete(d, n, &nativeDpi))
     return fail(QStringLiteral("the file is cut short"));
@@ -235,7 +343,7 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
   }
 
   jxplatform::ReadExif(d, size_t(n), out.exif);
-  out.xDpi = nativeDpi > 0 ? nativeDpi : qRound(out.exif.xDpi);
+  out.xDpi = nativeDpi > 0 ? nativeDpi : HeldDpi(out.exif.xDpi);
   if (error) error->clear();
   return true;
 }
@@ -265,7 +373,8 @@ bool WritePictureFile(const QString& path, const QImage& bottomUp, unsigned form
     return fail(QStringLiteral("the path is a symbolic link"));
 
   QImage upright = bottomUp.mirrored(false, true);
-  if (xDpi > 0) {
+  // A density too large for the dots-per-metre field is left out.
+  if (xDpi > 0 && xDpi / 0.0254 < double(INT_MAX)) {
     const int perMetre = qRound(xDpi / 0.0254);
     upright.setDotsPerMeterX(perMetre);
     upright.setDotsPerMeterY(perMetre);

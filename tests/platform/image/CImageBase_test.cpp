@@ -1,9 +1,16 @@
 // Loading, saving and drawing single pictures, with files made by ImageMagick and exiv2.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <chrono>
+#include <climits>
+#include <fcntl.h>
+#include <future>
+#include <unistd.h>
 
 #include "CVXImage.h"
 #include "FileTestUtil.h"
@@ -77,6 +84,11 @@ TEST_F(ImageFiles, DensityComesFromTheFileOrIsZero) {
        240},
       {"d96.tif", {"-units", "PixelsPerInch", "-density", "96"}, {}, 96},
       {"none.jpg", {}, {}, 0},
+      // 2.54 billion dots per inch is no density an int holds.
+      {"exifhuge.jpg",
+       {},
+       {"set Exif.Image.XResolution 1000000000/1", "set Exif.Image.ResolutionUnit 3"},
+       0},
       {"none.png", {}, {}, 0},
   };
   for (const Row& r : rows) {
@@ -181,6 +193,12 @@ TEST_F(ImageFiles, SavesUprightThroughATemporaryFile) {
   EXPECT_EQ(jxtest::ReadBytes(Path("target.png")), QByteArray("old"));
   EXPECT_FALSE(quad.SaveFile(Wide(Path("no/such/folder.png")).c_str(), CImageBase::FormatPng));
   EXPECT_FALSE(CImageBase().SaveFile(Wide(Path("nothing.png")).c_str(), CImageBase::FormatPng));
+  // A density too large for the file's dots-per-metre field is left out, not wrapped round
+  // (which the undefined-behaviour sanitizer reports).
+  quad.SetXDPI(INT_MAX);
+  ASSERT_TRUE(quad.SaveFile(Wide(Path("dense.png")).c_str(), CImageBase::FormatPng));
+  ASSERT_TRUE(back.LoadFile(Wide(Path("dense.png")).c_str()));
+  EXPECT_LT(back.GetXDPI(), 1000);
   EXPECT_FALSE(QFile::exists(Path("nothing.png")));
 }
 
@@ -268,4 +286,128 @@ TEST_F(ImageFiles, LibraryDrawModesCoverTheirRectangles) {
   RECT drawn{1, 2, 3, 4};
   EXPECT_FALSE(CVXImage().DrawAutoFit(HDC(&p), RECT{5, 6, 15, 16}, &drawn));
   EXPECT_EQ(jxplatform::ToQRect(drawn), QRect(5, 6, 0, 0));
+}
+
+TEST_F(ImageFiles, OnlyRegularFilesAreRead) {
+  // A FIFO without a writer: opening it to read would wait for one for ever.
+  const QString fifo = Path("pipe.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  auto load = std::async(std::launch::async, [&] {
+    CVXImage image;
+    const bool ok = image.LoadFile(Wide(fifo).c_str());
+    return std::make_pair(ok, image.GetLastError());
+  });
+  if (load.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    // Let the stuck reader go before failing.
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    FAIL() << "LoadFile blocked on a FIFO";
+  }
+  const auto [loaded, why] = load.get();
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(why.contains("not a regular file")) << why.toStdString();
+  CVXImage meta;
+  EXPECT_FALSE(meta.LoadImageExif(Wide(fifo).c_str()));
+
+  // A device is refused before a byte is read, as is a link to one; a link to a picture is
+  // read.
+  ASSERT_TRUE(QFile::link("/dev/zero", Path("zero.png")));
+  ASSERT_TRUE(QFile::link(Path("quad.png"), Path("quadlink.png")));
+  for (const QString& device : {QString("/dev/zero"), QString("/dev/null"), Path("zero.png")}) {
+    SCOPED_TRACE(device.toStdString());
+    CImageBase image;
+    EXPECT_FALSE(image.LoadFile(Wide(device).c_str()));
+    EXPECT_TRUE(image.GetLastError().contains("not a regular file"))
+        << image.GetLastError().toStdString();
+  }
+  CImageBase image;
+  EXPECT_TRUE(image.LoadFile(Wide(Path("quadlink.png")).c_str()));
+  // A regular file larger than the cap: refused by its size, sparse so that it costs nothing.
+  QFile big(Path("big.png"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(CImageBase::kMaxFileBytes + 1));
+  big.close();
+  EXPECT_FALSE(image.LoadFile(Wide(Path("big.png")).c_str()));
+  EXPECT_TRUE(image.GetLastError().contains("too large"));
+}
+
+TEST_F(ImageFiles, IconContainersAreCheckedBeforeDecoding) {
+  // Directories and element types that claim a small icon around a PNG of 17000 x 17000
+  // (289 million pixels). Only the PNG's signature, header and end are there, so a refusal
+  // for its size comes from the header, before a decoder has run. The same containers around
+  // a PNG of 64 x 64 load.
+  const QByteArray png = jxtest::BlackPng(17000, 17000);
+  const QByteArray huge = png.left(33) + png.right(12);
+  const QByteArray small = jxtest::BlackPng(64, 64);
+  struct Row {
+    const char* name;
+    QByteArray data;
+    bool loads;
+  } rows[] = {
+      {"huge.ico", jxtest::IcoAround(huge), false},
+      {"huge.icns", jxtest::IcnsAround(huge), false},
+      {"small.ico", jxtest::IcoAround(small), true},
+      {"small.icns", jxtest::IcnsAround(small), true},
+  };
+  for (const Row& r : rows) {
+    for (bool allFrames : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << r.name << " " << allFrames);
+      jxtest::WriteBytes(Path(r.name), r.data);
+      CVXImage image;
+      image.SetRetreiveAllFrames(allFrames);
+      EXPECT_EQ(image.LoadFile(Wide(Path(r.name)).c_str()), r.loads)
+          << image.GetLastError().toStdString();
+      if (r.loads) {
+        EXPECT_EQ(image.GetWidth(), 64);
+      } else {
+        EXPECT_TRUE(image.GetLastError().contains("too large"))
+            << image.GetLastError().toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(ImageFiles, ExtremeRectanglesAreHeldInsideTheCoordinateRange) {
+  // The whole coordinate plane: every draw mode still centres on the origin, which the painter
+  // moves to the canvas's centre.
+  CVXImage quad;  // 80 x 60
+  ASSERT_TRUE(quad.LoadFile(Wide(Path("quad.png")).c_str()));
+  const RECT plane{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  enum Mode { AutoFit, FullSupport, Center, Banner, Stretch };
+  struct Row {
+    Mode mode;
+    QRect painted;
+  } rows[] = {
+      {AutoFit, QRect(60, 70, 80, 60)}, {FullSupport, QRect(0, 0, 200, 200)},
+      {Center, QRect(60, 70, 80, 60)},  {Banner, QRect(0, 0, 200, 200)},
+      {Stretch, QRect(0, 0, 200, 200)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    QImage canvas = jxtest::WhiteCanvas(200, 200);
+    QPainter p(&canvas);
+    p.translate(100, 100);
+    const HDC dc(&p);
+    RECT drawn{};
+    switch (r.mode) {
+      case AutoFit:
+        EXPECT_TRUE(quad.DrawAutoFit(dc, plane, &drawn));
+        EXPECT_EQ(jxplatform::ToQRect(drawn), QRect(-40, -30, 80, 60));
+        break;
+      case FullSupport:
+        EXPECT_TRUE(quad.DrawFullSupport(dc, plane));
+        break;
+      case Center:
+        EXPECT_TRUE(quad.DrawCenter(dc, plane));
+        break;
+      case Banner:
+        EXPECT_TRUE(quad.DrawBanner(dc, plane));
+        break;
+      case Stretch:
+        EXPECT_TRUE(quad.Draw(dc, plane, &plane));
+        break;
+    }
+    p.end();
+    EXPECT_EQ(jxtest::PaintedBounds(canvas), r.painted);
+  }
 }

@@ -2,7 +2,9 @@
 // GPS values.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 
 #include "CVXImage.h"
 #include "FileTestUtil.h"
@@ -211,6 +213,48 @@ TEST_F(Pictures, ResampledSizesMatchImageMagick) {
   copy.Convert24To32();
   ASSERT_TRUE(copy.Zoom(7, 7));
   EXPECT_TRUE(copy.IsValid32bits());
+}
+
+TEST_F(Pictures, ResultsBeyondTheLoadingCapsAreRefused) {
+  // Each would take gigabytes (or more than an int of bytes): false, the picture as it was.
+  struct Row {
+    const char* what;
+    std::function<bool(CVXImage&)> op;
+  } rows[] = {
+      {"Zoom(INT_MAX, 1)", [](CVXImage& p) { return p.Zoom(INT_MAX, 1); }},
+      {"Zoom(1, INT_MAX)", [](CVXImage& p) { return p.Zoom(1, INT_MAX); }},
+      {"Zoom(70000, 70000)", [](CVXImage& p) { return p.Zoom(70000, 70000); }},
+      {"Zoom into dst",
+       [](CVXImage& p) {
+         CVXImage dst;
+         return p.Zoom(70000, 70000, &dst) || dst.IsValid();
+       }},
+      {"ResampleIncFrame(INT_MAX, INT_MAX)",
+       [](CVXImage& p) { return p.ResampleIncFrame(INT_MAX, INT_MAX, true); }},
+      {"CropZoomIncFrame(INT_MAX, INT_MAX)",
+       [](CVXImage& p) { return p.CropZoomIncFrame(INT_MAX, INT_MAX); }},
+      {"CropZoomIncFrame(rect, 100000, 100000)",
+       [](CVXImage& p) {
+         return p.CropZoomIncFrame(RECT{0, 0, 10, 10}, 100000, 100000);
+       }},
+  };
+  const CVXImage plasma = Load("plasma.png");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    CVXImage copy = plasma;
+    EXPECT_FALSE(r.op(copy));
+    EXPECT_EQ(Wrap(copy), Wrap(plasma));
+  }
+  // Frames count together: nine pictures of 9000 x 9000 are 2.9 GB, each within the pixel cap.
+  QStringList nine{"-size", "4x4"};
+  for (int i = 0; i < 8; ++i) nine << QString("xc:rgb(%1,0,0)").arg(i * 30);
+  ASSERT_TRUE(jxtest::Convert(nine << Path("eight.gif")));
+  CVXImage anim = Load("eight.gif", true);
+  ASSERT_EQ(anim.GetNumFrames(), 8);
+  EXPECT_FALSE(anim.CropZoomIncFrame(9000, 9000));
+  EXPECT_FALSE(anim.ResampleIncFrame(9000, 9000, true));
+  EXPECT_EQ(anim.GetFrame(7)->GetWidth(), 4);
+  EXPECT_TRUE(anim.CropZoomIncFrame(900, 900));
 }
 
 TEST_F(Pictures, HistogramCountsMatchImageMagick) {
