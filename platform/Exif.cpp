@@ -68,8 +68,13 @@ void ReadResolution(const Exiv2::ExifData& exif, ExifInfo& info) {
   const Exiv2::Rational r = x->toRational(0);
   if (r.first <= 0 || r.second <= 0) return;
   double dpi = static_cast<double>(r.first) / r.second;
+  // Inches unless the block says otherwise; "no unit" gives a ratio, not a density.
   const Exiv2::Exifdatum* unit = Find(exif, "Exif.Image.ResolutionUnit");
-  if (unit && unit->count() >= 1 && unit->toLong(0) == 3) dpi *= 2.54;  // per centimetre
+  const long unitValue = unit && unit->count() >= 1 ? unit->toLong(0) : 2;
+  if (unitValue == 3)
+    dpi *= 2.54;  // per centimetre
+  else if (unitValue != 2)
+    return;
   if (std::isfinite(dpi)) info.xDpi = dpi;
 }
 

@@ -378,29 +378,52 @@ TEST_F(PictureObject, ClearSmallImageWaitsForTheDrawThatHoldsTheThumbnail) {
   EXPECT_FALSE(p.m_bBusy);
 }
 
+namespace {
+
+// A thread that draws the picture until it is destroyed, rebuilding thumbnails at changing
+// sizes, with a pause after each pair of draws (none: it claims the thumbnail again at once).
+class DrawingThread {
+ public:
+  DrawingThread(Picture& p, std::chrono::microseconds pause)
+      : thread_([this, &p, pause] {
+          QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
+          QPainter painter(&canvas);
+          for (int i = 0; !stop_; ++i) {
+            const int w = 20 + i % 40;
+            p.DrawAutoFit(HDC(&painter), RECT{0, 0, w, w}, nullptr, false, false);
+            p.DrawFullSupport(HDC(&painter), RECT{0, 0, w, w / 2 + 1}, false);
+            ++draws_;
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
+          }
+        }) {}
+  ~DrawingThread() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  int Draws() const { return draws_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> draws_{0};
+  std::thread thread_;
+};
+
+}  // namespace
+
 TEST_F(PictureObject, ClearSmallImageReturnsWhileAThreadDrawsWithoutPause) {
-  // The drawer holds the thumbnail nearly all the time: it lets go and claims it again at once,
-  // rebuilding at a new size on every draw. Each clear must still come through within a draw
-  // or so; the bound is for a loaded machine and stops the drawer when it runs out.
+  // The drawer holds the thumbnail nearly all the time: it lets go and claims it again at once.
+  // Each clear must still come through within a draw or so; the bound is for a loaded machine
+  // and stops the drawer when it runs out.
   Picture p;
   ASSERT_TRUE(p.Load(Path("quad.png")));
-  std::atomic<bool> stop{false};
-  std::atomic<int> draws{0};
-  std::thread drawer([&] {
-    QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&canvas);
-    for (int i = 0; !stop; ++i) {
-      p.DrawFullSupport(HDC(&painter), RECT{0, 0, 20 + i % 40, 30}, false);
-      ++draws;
-    }
-  });
-  while (draws < 10) std::this_thread::yield();
+  DrawingThread drawer(p, std::chrono::microseconds(0));
+  while (drawer.Draws() < 10) std::this_thread::yield();
   auto clears = std::async(std::launch::async, [&] {
     for (int i = 0; i < 20; ++i) p.ClearSmallImage();
   });
   const bool done = clears.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-  stop = true;
-  drawer.join();
+  drawer.Stop();
   clears.wait();
   EXPECT_TRUE(done) << "ClearSmallImage did not get the thumbnail from a busy drawer";
   EXPECT_FALSE(p.m_bBusy);
@@ -411,25 +434,12 @@ TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
   // address sanitizer a thumbnail freed while drawn is a use after free.
   Picture p;
   ASSERT_TRUE(p.Load(Path("quad.png")));
-  std::atomic<bool> stop{false};
-  std::atomic<int> draws{0};
-  std::thread drawer([&] {
-    QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&canvas);
-    for (int i = 0; !stop; ++i) {
-      const int w = 20 + i % 40;
-      p.DrawAutoFit(HDC(&painter), RECT{0, 0, w, w}, nullptr, false, false);
-      p.DrawFullSupport(HDC(&painter), RECT{0, 0, w, w / 2 + 1}, false);
-      ++draws;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
+  DrawingThread drawer(p, std::chrono::microseconds(200));
   int clears = 0;
-  while (clears < 300 || draws < 300) {
+  while (clears < 300 || drawer.Draws() < 300) {
     p.ClearSmallImage();
     ++clears;
   }
-  stop = true;
-  drawer.join();
+  drawer.Stop();
   EXPECT_FALSE(p.m_bBusy);
 }

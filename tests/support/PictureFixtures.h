@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -107,6 +108,41 @@ inline QByteArray IcoAround(const QByteArray& png) {
 inline QByteArray IcnsAround(const QByteArray& png) {
   const QByteArray element = QByteArray("ic07") + Be32Bytes(uint32_t(png.size() + 8)) + png;
   return QByteArray("icns") + Be32Bytes(uint32_t(element.size() + 8)) + element;
+}
+
+// A little-endian TIFF of grey pages, written by hand. A page with `withData` false declares
+// its size and strip but holds no pixels.
+struct TiffPage {
+  QSize size;
+  bool withData = true;
+};
+inline QByteArray GreyTiff(const std::vector<TiffPage>& pages) {
+  auto le = [](uint32_t v, int bytes) {
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
+    return out;
+  };
+  QByteArray tiff = QByteArray("II*\0", 4) + le(0, 4);  // the first directory's offset follows
+  std::vector<uint32_t> strips;
+  for (const TiffPage& page : pages) {
+    strips.push_back(uint32_t(tiff.size()));
+    if (page.withData) tiff += QByteArray(page.size.width() * page.size.height(), '\x80');
+  }
+  if (tiff.size() % 2) tiff += '\0';
+  tiff.replace(4, 4, le(uint32_t(tiff.size()), 4));
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const uint32_t w = uint32_t(pages[i].size.width()), h = uint32_t(pages[i].size.height());
+    // Tag, type (3 short, 4 long), value.
+    const uint32_t entries[][3] = {{256, 4, w}, {257, 4, h}, {258, 3, 8},
+                                   {259, 3, 1}, {262, 3, 1}, {273, 4, strips[i]},
+                                   {277, 3, 1}, {278, 4, h}, {279, 4, w * h}};
+    const int count = int(sizeof entries / sizeof entries[0]);
+    tiff += le(uint32_t(count), 2);
+    for (const auto& e : entries) tiff += le(e[0], 2) + le(e[1], 2) + le(1, 4) + le(e[2], 4);
+    const bool last = i + 1 == pages.size();
+    tiff += le(last ? 0 : uint32_t(tiff.size() + 4), 4);
+  }
+  return tiff;
 }
 
 // What exiv2 itself prints for a tag's value ("-Pv"), trimmed.

@@ -79,6 +79,9 @@ uint32_t Be32(const uchar* p) {
 
 const uchar kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+uint32_t Le16(const uchar* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uchar* p) { return Le16(p) | (Le16(p + 2) << 16); }
+
 // Walks a JPEG stream's segments to its first scan. Returns the offset after that scan's
 // header, or -1 when the stream ends (or breaks) before; *dpi receives a JFIF density.
 qint64 JpegScanStart(const uchar* d, qint64 n, int* dpi) {
@@ -131,9 +134,6 @@ int PngDpi(const uchar* d, qint64 n) {
   }
   return 0;
 }
-
-uint32_t Le16(const uchar* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
-uint32_t Le32(const uchar* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 // The size a PNG's header declares; invalid when the data is no PNG.
 QSize PngSize(const uchar* d, qint64 n) {
@@ -197,6 +197,13 @@ bool ContainerTooLarge(const QByteArray& format, const uchar* d, qint64 n) {
 // A density in dots per inch as GetXDPI holds it: rounded, 0 for none and for one that an int
 // cannot hold.
 int HeldDpi(double dpi) { return dpi >= 0.5 && dpi < double(INT_MAX) ? qRound(dpi) : 0; }
+
+// The density of a BMP's info header (pixels per metre), in dots per inch; 0 without one.
+int BmpDpi(const uchar* d, qint64 n) {
+  if (n < 42 || d[0] != 'B' || d[1] != 'M' || Le32(d + 14) < 40) return 0;
+  const int32_t perMetre = int32_t(Le32(d + 38));
+  return perMetre > 0 ? qRound(perMetre * 0.0254) : 0;
+}
 
 QByteArray WriterFormat(unsigned format, const QString& path) {
   switch (format) {
@@ -273,7 +280,9 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
   if (!reader.canRead()) return fail(QStringLiteral("not a picture format that can be read"));
   const QByteArray format = reader.format();
 
-  // Everything that can be refused is refused here, before a pixel is decoded.
+  // Everything that can be refused is refused here, before a pixel is decoded. The count comes
+  // first: asked after the size, the TIFF plug-in counts one page whatever the file holds.
+  const int declaredCount = allFrames ? reader.imageCount() : 1;
   const QSize declared = reader.size();
   const int64_t declaredPixels =
       declared.isValid() ? int64_t(declared.width()) * declared.height() : 0;
@@ -287,12 +296,12 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
   if (format == "jpeg" && !JpegComplete(d, n, &nativeDpi))
     return fail(QStringLiteral("the file is cut short"));
   if (format == "png") nativeDpi = PngDpi(d, n);
+  if (format == "bmp") nativeDpi = BmpDpi(d, n);
 
   // Animated formats read on frame by frame; multi-page ones are told which page comes next.
   const bool sequential = reader.supportsAnimation();
   int count = 1;
   if (allFrames) {
-    const int declaredCount = reader.imageCount();
     if (declaredCount > CImageBase::kMaxFrames)
       return fail(QStringLiteral("the file has too many frames (%1)").arg(declaredCount));
     if (declaredCount > 1)
@@ -312,6 +321,9 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
         return fail(QStringLiteral("the file is cut short"));
       }
       if (i == CImageBase::kMaxFrames) return fail(QStringLiteral("the file has too many frames"));
+      // The pages of a multi-page file have sizes of their own.
+      if (!sequential && TooManyPixels(reader.size()))
+        return fail(QStringLiteral("the picture is too large (page %1)").arg(i + 1));
     }
     DecodedFrame frame;
     // A JPEG goes from the decoder straight into the stored layout; the few colour spaces

@@ -83,6 +83,16 @@ TEST_F(ImageFiles, DensityComesFromTheFileOrIsZero) {
        {"set Exif.Image.XResolution 240/1", "set Exif.Image.ResolutionUnit 2"},
        240},
       {"d96.tif", {"-units", "PixelsPerInch", "-density", "96"}, {}, 96},
+      {"d118cm.tif", {"-units", "PixelsPerCentimeter", "-density", "118"}, {}, 300},
+      {"d300.bmp", {"-units", "PixelsPerInch", "-density", "300"}, {}, 300},
+      {"d118cm.bmp", {"-units", "PixelsPerCentimeter", "-density", "118"}, {}, 300},
+      {"exif150.webp",
+       {},
+       {"set Exif.Image.XResolution 150/1", "set Exif.Image.ResolutionUnit 2"},
+       150},
+      {"undefined.tif", {"-units", "Undefined", "-density", "300"}, {}, 0},  // no unit, no density
+      {"none.bmp", {}, {}, 0},
+      {"none.gif", {}, {}, 0},
       {"none.jpg", {}, {}, 0},
       // 2.54 billion dots per inch is no density an int holds.
       {"exifhuge.jpg",

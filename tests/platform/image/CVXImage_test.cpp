@@ -337,6 +337,37 @@ TEST_F(Pictures, AnimatedFilesKeepEveryFrameWithItsDelay) {
   EXPECT_FALSE(anim.IsValid());
 }
 
+TEST_F(Pictures, EveryPageOfATiffIsAFrame) {
+  ASSERT_TRUE(jxtest::Convert({"-size", "20x10", "xc:red", "-size", "30x15", "xc:lime", "-size",
+                               "8x8", "xc:blue", Path("pages.tif")}));
+  const CVXImage first = Load("pages.tif");
+  EXPECT_EQ(first.GetNumFrames(), 0);
+  EXPECT_TRUE(jxtest::AllPixels(first, Qt::red));
+
+  const CVXImage pages = Load("pages.tif", true);
+  ASSERT_EQ(pages.GetNumFrames(), 3);
+  const QSize sizes[] = {QSize(20, 10), QSize(30, 15), QSize(8, 8)};
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const CVXImage* page = pages.GetFrame(i);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(QSize(page->GetWidth(), page->GetHeight()), sizes[i]);
+    EXPECT_TRUE(jxtest::AllPixels(*page, colours[i]));
+  }
+  EXPECT_EQ(QSize(pages.GetWidth(), pages.GetHeight()), sizes[0]);
+
+  // A later page that declares 17000 x 17000 is refused from its directory (it holds no
+  // pixels to decode); the first page alone still loads.
+  jxtest::WriteBytes(Path("hugepage.tif"),
+                     jxtest::GreyTiff({{QSize(16, 16)}, {QSize(17000, 17000), false}}));
+  CVXImage huge;
+  huge.SetRetreiveAllFrames(true);
+  EXPECT_FALSE(huge.LoadFile(Wide(Path("hugepage.tif")).c_str()));
+  EXPECT_TRUE(huge.GetLastError().contains("too large")) << huge.GetLastError().toStdString();
+  EXPECT_EQ(Load("hugepage.tif").GetWidth(), 16);
+}
+
 TEST_F(Pictures, AHundredThousandFrameAnimationIsRefused) {
   // A hand-made GIF of 1 x 1 frames: header, two-colour table, then per frame a control block
   // (delay 0.1 s), an image descriptor and the smallest image data.
