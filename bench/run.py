@@ -88,6 +88,9 @@ class Case:
     goals: Dict[str, float] = field(default_factory=dict)
     # At least this many rounds whatever --rounds says (short whole-process rows are noisy).
     min_rounds: int = 0
+    # Seconds one run of a side may take; a run that takes longer is stopped and fails the row,
+    # so that one stuck program costs its row and not the table.
+    timeout: float = 600
     pixels: Optional[Pixels] = None
 
     def goal_of(self, index: int, measure: str) -> Optional[float]:
@@ -210,7 +213,7 @@ def sample_memory(launcher: int, peaks: Dict[str, float], done: threading.Event)
 REPORT = re.compile(r"wall=([0-9.]+) cpu=([0-9.]+) maxrss_kb=([0-9]+)")
 
 
-def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
+def run_side(side: Side, ctx: Context, sample: bool = False, timeout: float = 600) -> Result:
     """Runs one side once through jxbench_launch, which reports its wall and CPU time and peak
     resident size (the same way for every program, ours or a peer's)."""
     if side.picture:
@@ -224,16 +227,22 @@ def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
             tempfile.NamedTemporaryFile("r", prefix="jxbench-report-") as report:
         p = subprocess.Popen([ctx.launcher, report.name] + side.cmd, stdout=out, stderr=err,
-                             env=env, cwd=side.cwd)
+                             env=env, cwd=side.cwd, start_new_session=True)
         done = threading.Event()
         sampler = None
         if sample:  # a thread, so that waiting stays exact
             sampler = threading.Thread(target=sample_memory, args=(p.pid, peaks, done))
             sampler.start()
-        p.wait()
-        done.set()
-        if sampler:
-            sampler.join()
+        try:
+            p.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, 9)  # the launcher and the program it started
+            p.wait()
+            raise RuntimeError("%s took more than %.0f s" % (" ".join(side.cmd), timeout))
+        finally:
+            done.set()
+            if sampler:
+                sampler.join()
         out.seek(0)
         err.seek(0)
         text = out.read().decode("utf-8", "replace")
@@ -421,7 +430,7 @@ def main() -> int:
                 try:
                     got = {}
                     for who, side in order:
-                        res = run_side(side, ctx, c.sampled())
+                        res = run_side(side, ctx, c.sampled(), c.timeout)
                         got[who] = (res, side.output(res) if side.output else None)
                         if c.pixels:
                             if not side.picture:
