@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+#include <stdio.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -60,6 +62,23 @@ inline void Figure(const char* name, double value) {
 inline void Figures(const Timing& t) {
   Figure("seconds", t.seconds);
   Figure("cpu_seconds", t.cpuSeconds);
+}
+
+// Writes a binary PPM (P6) of width x height; row(y, rgb) fills the R, G, B bytes of row y
+// (y = 0 is the top). Every picture row of bench/run.py is checked from such a file, and every
+// program writes it the same way. False when the file cannot be written.
+inline bool WritePpm(const char* path, int width, int height,
+                     const std::function<void(int, unsigned char*)>& row) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  std::vector<unsigned char> line(size_t(width) * 3);
+  bool ok = true;
+  for (int y = 0; y < height && ok; ++y) {
+    row(y, line.data());
+    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+  }
+  return std::fclose(f) == 0 && ok;
 }
 
 // The digest line that bench/run.py compares between the two sides of a row.

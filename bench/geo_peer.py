@@ -2,7 +2,8 @@
 """The peer of jxbench_geo: the same work on the same GeoPlace.db with python's sqlite3.
   geo_peer.py read DB                     every row of the table, as Init reads them
   geo_peer.py hit DB LAT LNG N            N lookups by SQLite: the rows in reach of the
-                                          latitude, the most used within 5 km, its use counted
+                                          latitude (through the table's latitude index when it
+                                          has one), the most used within 5 km, its use counted
   geo_peer.py miss DB LAT LNG N STATE     N such lookups that find nothing, each answered by
                                           the geocoding server of STATE and stored
 Prints what it found and "JXBENCH seconds=<per read or lookup>"."""

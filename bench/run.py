@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The one way to run the benchmarks: ours and a peer in interleaved rounds.
 
-    bench/run.py [--build DIR] [--rounds N] [--only REGEX] [--list] [--markdown FILE]
+    bench/run.py [--build DIR] [--rounds N] [--only REGEX] [--list] [--markdown FILE] [--readme]
 
 Every bench/cases/<area>.py names its rows (see bench/README.md). For each row the runner
 runs our side and the peer's side once per round, alternating which goes first, checks that
-both produced the same output, and prints for each measure ours, the peer, the ratio of the
-medians and the spread (lowest to highest of the rounds). Whole-process measures (wall, cpu,
-rss) are taken the same way for both sides; figures a program reports about itself carry the
-word "in-process" in the table.
+both produced the same output (or, for pictures, pixels within an agreed error of a
+reference), and prints for each measure ours, the peer, the ratio of the medians and the
+spread of the per-round ratios. Whole-process measures (wall, cpu, rss) are taken the same
+way for both sides; figures a program reports about itself carry the word "in-process" in the
+table and stand only beside the peer's figure of the same kind.
 """
 import argparse
 import hashlib
@@ -59,6 +60,20 @@ class Side:
     # Whether the run's transfer has begun (a byte counter past a line, say): polled every
     # 10 ms while the program runs; gives the measures "first_byte" and "transfer".
     started: Optional[Callable[[], bool]] = None
+    # The picture file (or folder of pictures) the run writes, for the row's pixel check. The
+    # runner removes it before every run (before `before`, which may make the empty folder),
+    # so that a run that writes nothing cannot pass.
+    picture: Optional[str] = None
+
+
+@dataclass
+class Pixels:
+    """A row's pixel check: every side's picture (a PPM file, or a folder of them) against a
+    reference of the same size, by PSNR over the R, G and B samples; a folder counts its worst
+    picture."""
+    reference: str     # a file or a folder, as the sides' pictures
+    min_psnr: float    # the agreed error: every run of either side at or above this many dB
+    against: str       # what the reference is, for the note
 
 
 @dataclass
@@ -78,6 +93,10 @@ class Case:
     goals: Dict[str, float] = field(default_factory=dict)
     # At least this many rounds whatever --rounds says (short whole-process rows are noisy).
     min_rounds: int = 0
+    # Seconds one run of a side may take; a run that takes longer is stopped and fails the row,
+    # so that one stuck program costs its row and not the table.
+    timeout: float = 600
+    pixels: Optional[Pixels] = None
 
     def goal_of(self, index: int, measure: str) -> Optional[float]:
         if measure in self.goals:
@@ -209,9 +228,11 @@ def watch_start(started: Callable[[], bool], t0: float, seen: List[float],
         done.wait(0.01)
 
 
-def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
+def run_side(side: Side, ctx: Context, sample: bool = False, timeout: float = 600) -> Result:
     """Runs one side once through jxbench_launch, which reports its wall and CPU time and peak
     resident size (the same way for every program, ours or a peer's)."""
+    if side.picture:
+        remove(side.picture)
     if side.before:
         side.before()
     env = dict(os.environ)
@@ -222,7 +243,7 @@ def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
             tempfile.NamedTemporaryFile("r", prefix="jxbench-report-") as report:
         t0 = time.monotonic()
         p = subprocess.Popen([ctx.launcher, report.name] + side.cmd, stdout=out, stderr=err,
-                             env=env, cwd=side.cwd)
+                             env=env, cwd=side.cwd, start_new_session=True)
         done = threading.Event()
         threads = []
         if sample:  # threads, so that waiting stays exact
@@ -232,10 +253,16 @@ def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
             threads.append(threading.Thread(target=watch_start, args=(side.started, t0, seen, done)))
         for t in threads:
             t.start()
-        p.wait()
-        done.set()
-        for t in threads:
-            t.join()
+        try:
+            p.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, 9)  # the launcher and the program it started
+            p.wait()
+            raise RuntimeError("%s took more than %.0f s" % (" ".join(side.cmd), timeout))
+        finally:
+            done.set()
+            for t in threads:
+                t.join()
         out.seek(0)
         err.seek(0)
         text = out.read().decode("utf-8", "replace")
@@ -252,6 +279,74 @@ def run_side(side: Side, ctx: Context, sample: bool = False) -> Result:
                   stdout=text, figures=figures, rss_anon=peaks.get("rss_anon", 0.0),
                   rss_file=peaks.get("rss_file", 0.0), first_byte=first,
                   transfer=None if first is None else wall - first)
+
+
+def remove(path: str) -> None:
+    if os.path.isdir(path) and not os.path.islink(path):
+        shutil.rmtree(path)
+    elif os.path.lexists(path):
+        os.remove(path)
+
+
+PSNR = re.compile(r"^psnr=([0-9.]+|inf)\s*$", re.M)
+
+
+def psnr(ctx: Context, picture: str, reference: str) -> float:
+    """The PSNR in dB of a side's picture (or the worst of a folder's) against the reference,
+    by jxbench_pixels; the sizes must be equal."""
+    p = subprocess.run([ctx.bin("jxbench_pixels"), "psnr", picture, reference],
+                       capture_output=True, text=True)
+    m = PSNR.search(p.stdout)
+    if p.returncode != 0 or not m:
+        raise RuntimeError("pixel check of %s: %s" % (picture, (p.stderr or p.stdout).strip()[-300:]))
+    return float(m.group(1))
+
+
+def is_figure(measure: str) -> bool:
+    return measure.startswith("figure:")
+
+
+def verdict(ratios: List[float], goal: float) -> str:
+    """Met only when every round's ratio lies at or under the line, missed when every one
+    lies above it; a spread that straddles the line is unclear."""
+    if max(ratios) <= goal:
+        return "met"
+    if min(ratios) > goal:
+        return "MISSED"
+    return "unclear"
+
+
+def machine() -> str:
+    cpu = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return "%d cores%s" % (os.cpu_count() or 0, " (%s)" % cpu if cpu else "")
+
+
+README_BEGIN = "<!-- the runner's table: begin -->"
+README_END = "<!-- the runner's table: end -->"
+
+
+def write_readme(path: str, text: str) -> None:
+    """Puts the table between the two markers of bench/README.md (appending them when absent)."""
+    with open(path) as f:
+        old = f.read()
+    block = "%s\n%s\n%s" % (README_BEGIN, text, README_END)
+    if README_BEGIN in old and README_END in old:
+        head, rest = old.split(README_BEGIN, 1)
+        new = head + block + rest.split(README_END, 1)[1]
+    else:
+        new = old.rstrip("\n") + "\n\n" + block + "\n"
+    tmp = path + ".part"
+    with open(tmp, "w") as f:
+        f.write(new)
+    os.replace(tmp, path)
 
 
 def value(result: Result, measure: str) -> float:
@@ -328,6 +423,8 @@ def main() -> int:
     ap.add_argument("--only", help="run only the rows whose name matches this expression")
     ap.add_argument("--list", action="store_true", help="list the rows and stop")
     ap.add_argument("--markdown", help="also write the table to this file")
+    ap.add_argument("--readme", action="store_true",
+                    help="also put the table into bench/README.md (its section between the markers)")
     args = ap.parse_args()
     if args.rounds < 1:
         ap.error("--rounds must be at least 1")
@@ -347,7 +444,10 @@ def main() -> int:
                 print(c.name)
             return 0
         samples = {id(c): {"ours": [], "peer": []} for c in cases}
+        quality = {id(c): {"ours": [], "peer": []} for c in cases}  # PSNR of every run
         failed = {}
+        load = os.getloadavg()[0]
+        started = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
         rounds = {id(c): max(args.rounds, c.min_rounds) for c in cases}
         for r in range(max(rounds.values(), default=0)):
             for c in cases:
@@ -359,8 +459,16 @@ def main() -> int:
                 try:
                     got = {}
                     for who, side in order:
-                        res = run_side(side, ctx, c.sampled())
+                        res = run_side(side, ctx, c.sampled(), c.timeout)
                         got[who] = (res, side.output(res) if side.output else None)
+                        if c.pixels:
+                            if not side.picture:
+                                raise RuntimeError("%s names no picture for the pixel check" % who)
+                            db = psnr(ctx, side.picture, c.pixels.reference)
+                            if db < c.pixels.min_psnr:
+                                raise RuntimeError("%s's pixels are %.1f dB from %s, below the agreed %.0f dB"
+                                                   % (who, db, c.pixels.against, c.pixels.min_psnr))
+                            quality[id(c)][who].append(db)
                     outs = {who: o for who, (_, o) in got.items() if o is not None}
                     if c.expect is not None:
                         for who, o in outs.items():
@@ -383,6 +491,11 @@ def main() -> int:
             ours, peer = samples[id(c)]["ours"], samples[id(c)]["peer"]
             for i, m in enumerate(c.measures):
                 mo, mp = (m.split("|") + [m])[:2] if "|" in m else (m, m)
+                if is_figure(mo) != is_figure(mp):
+                    why = "an in-process figure stands only beside the peer's in-process figure"
+                    lines.append("| %s | %s | FAILED: %s | | | | |" % (c.name, m, why))
+                    failed[id(c)] = why
+                    continue
                 try:
                     vo = [value(x, mo) for x in ours]
                     vp = [value(x, mp) for x in peer]
@@ -396,24 +509,40 @@ def main() -> int:
                 goal = ""
                 wanted = c.goal_of(i, m)
                 if wanted is not None:
-                    ok = ratio <= wanted
-                    goal = "<= %.2fx %s" % (wanted, "met" if ok else "MISSED")
+                    goal = "<= %.2fx %s" % (wanted, verdict(ratios, wanted))
                 what = label(mo) if mo == mp else "%s vs %s" % (label(mo), label(mp))
                 lines.append("| %s | %s | %s %s [%s-%s] | %s: %s %s [%s-%s] | %.2fx | %.2f-%.2f | %s |" % (
                     c.name, what, fmt(med_o), unit(mo), fmt(min(vo)), fmt(max(vo)),
                     c.peer_name, fmt(med_p), unit(mp), fmt(min(vp)), fmt(max(vp)),
                     ratio, min(ratios), max(ratios), goal))
-        notes = ["- %s: %s" % (c.name, c.note) for c in cases if c.note]
+        notes = []
+        for c in cases:
+            if c.note:
+                notes.append("- %s: %s" % (c.name, c.note))
+            q = quality[id(c)]
+            if c.pixels and id(c) not in failed and q["ours"] and q["peer"]:
+                notes.append("- %s: pixels, PSNR against %s (agreed: at least %.0f dB; lowest of the rounds): "
+                             "ours %.1f dB, %s %.1f dB" % (c.name, c.pixels.against, c.pixels.min_psnr,
+                                                         min(q["ours"]), c.peer_name, min(q["peer"])))
         notes += ["- skipped %s" % s for s in skipped]
         if notes:
             lines += [""] + notes
         table = "\n".join(lines)
-        print("%d rounds (more where a row asks), medians; [lowest-highest]; ratio = ours / peer\n"
-              % args.rounds)
+        head = ("%d rounds (more where a row asks), medians; [lowest-highest]; ratio = ours / peer; "
+                "a goal is met when the spread of the ratio lies under its line, unclear when the "
+                "spread straddles it" % args.rounds)
+        about = "%s, %s, load average %.1f at the start, %.1f at the end%s" % (
+            started, machine(), load, os.getloadavg()[0],
+            ", rows matching `%s`" % args.only if args.only else "")
+        print(head + "\n" + about + "\n")
         print(table)
         if args.markdown:
             with open(args.markdown, "w") as f:
                 f.write(table + "\n")
+        if args.readme:
+            write_readme(os.path.join(HERE, "README.md"),
+                         "`python3 bench/run.py%s`: %s.\n%s.\n\n%s" % (
+                             " --rounds %d" % args.rounds if args.rounds != 5 else "", head, about, table))
         return 1 if failed else 0
     finally:
         if ctx is not None:

@@ -10,7 +10,7 @@ JXCORE_PACKAGES=(
   libtorrent-rasterbar-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev googletest
   libx11-dev xvfb xauth dbus
-  libexiv2-dev libjpeg-dev exiv2 imagemagick qt5-image-formats-plugins poppler-utils
+  libexiv2-dev libjpeg-dev exiv2 imagemagick libvips-tools qt5-image-formats-plugins poppler-utils
   python3 python3-clang-14 clang nginx-light iso-codes locales openssl
   aria2 opentracker mktorrent python3-libtorrent
   curl wget

@@ -40,6 +40,20 @@ def make_db(path):
     os.rename(tmp, path)
 
 
+def make_indexed(source, path):
+    """The peer's copy of the table with an index on latitude: SQLite then seeks the rows in
+    reach instead of reading all of them, as our walk skips them on latitude alone."""
+    if os.path.exists(path):
+        return
+    tmp = path + ".tmp"
+    shutil.copyfile(source, tmp)
+    db = sqlite3.connect(tmp)
+    db.execute("create index GEOName_en_latitude on GEOName_en (latitude)")
+    db.commit()
+    db.close()
+    os.rename(tmp, path)
+
+
 def folder_of(ctx, *parts):
     path = os.path.join(ctx.scratch, "geo", *parts)
     os.makedirs(path, exist_ok=True)
@@ -74,6 +88,8 @@ def cases(ctx):
     ctx.need("python3")
     source = os.path.join(ctx.cache("geo"), "GeoPlace-100k.db")
     make_db(source)
+    indexed = os.path.join(ctx.cache("geo"), "GeoPlace-100k-indexed.db")
+    make_indexed(source, indexed)
     state = start_server(ctx)
     peer = os.path.join(ctx.root, "bench", "geo_peer.py")
 
@@ -85,7 +101,7 @@ def cases(ctx):
                "JXCORE_REGISTRY": home + "/registry.sqlite3"}
 
         def fresh():
-            shutil.copyfile(source, db)
+            shutil.copyfile(source if who == "ours" else indexed, db)
         cmd = [prog, mode, folder] if who == "ours" else ["python3", peer,
                                                          "read" if mode == "init" else mode, db]
         return Side(cmd + [str(a) for a in args], env=env, before=fresh,

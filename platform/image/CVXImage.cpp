@@ -7,6 +7,7 @@
 
 #include "private/ImageFileIO.h"
 #include "private/ImageGeometry.h"
+#include "private/ImageResample.h"
 
 CVXImage::CVXImage() = default;
 CVXImage::CVXImage(const CVXImage& other) = default;
@@ -16,8 +17,13 @@ CVXImage::~CVXImage() = default;
 namespace {
 
 // Resampled to exactly `size`, in the source's own stored format (Qt's smooth scaler hands
-// back its working format); null when memory runs out.
+// back its working format); null when memory runs out. A 24-bit picture that shrinks is
+// averaged in its own layout.
 QImage Resampled(const QImage& src, QSize size, bool smooth) {
+  if (smooth) {
+    QImage averaged = jximage::AreaAverage(src, size);
+    if (!averaged.isNull()) return averaged;
+  }
   try {
     QImage out = src.scaled(size, Qt::IgnoreAspectRatio,
                             smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
@@ -54,7 +60,7 @@ bool CVXImage::LoadFile(const wchar_t* path) {
   Close();
   jximage::DecodedFile file;
   if (!jximage::ReadPictureFile(jximage::PathFromWide(path), m_retrieveAllFrames, file,
-                                &m_lastError))
+                                &m_lastError, m_loadSizeHint))
     return false;
   m_image = file.frames.front().image;
   m_frameDelay = file.frames.front().delay;
@@ -110,6 +116,7 @@ bool CVXImage::ResultsAllowed(SizeOf sizeOf) const {
 bool CVXImage::Copy(const CVXImage& src, bool pixels, bool frames, bool info, bool alpha) {
   CVXImage copy(src);
   copy.m_retrieveAllFrames = m_retrieveAllFrames;  // a load setting of this object, not a picture's
+  copy.m_loadSizeHint = m_loadSizeHint;
   if (!frames) copy.m_frames.clear();
   auto apply = [&](CVXImage& f) {
     if (!f.IsValid()) return true;

@@ -34,6 +34,14 @@ class JXCORE_EXPORT CVXImage : public CImageBase {
 
   void SetRetreiveAllFrames(bool all) { m_retrieveAllFrames = all; }
   bool GetRetreiveAllFrames() const { return m_retrieveAllFrames; }
+  // For a caller that only wants a smaller picture (a thumbnail, a preview): later loads may
+  // give a JPEG decoded at 1/2, 1/4 or 1/8 of its size by the decoder's own scaling: the
+  // smallest of those that still covers width x height and divides the file's sides exactly
+  // (so the aspect stays), for what is then made from it at width x height cannot be told
+  // from what the whole picture gives. 0 x 0, the default: always the whole picture.
+  void SetLoadSizeHint(int width, int height) {
+    m_loadSizeHint = width > 0 && height > 0 ? QSize(width, height) : QSize();
+  }
   int GetNumFrames() const { return static_cast<int>(m_frames.size()); }
   // The i-th frame, or null when there is none.
   CVXImage* GetFrame(int i);
@@ -103,6 +111,7 @@ class JXCORE_EXPORT CVXImage : public CImageBase {
 
   std::vector<CVXImage> m_frames;
   bool m_retrieveAllFrames = false;
+  QSize m_loadSizeHint;
   uint8_t m_hasGps = 0;
   double m_latitude = 0;
   double m_longitude = 0;

@@ -18,6 +18,7 @@
 #include "CImageBase.h"
 #include "FileSystem.h"
 #include "JpegCheck.h"
+#include "JpegDecoder.h"
 
 namespace jximage {
 
@@ -247,7 +248,19 @@ QImage ToStored(QImage image) {
   return std::move(image).mirrored(false, true);
 }
 
-bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error) {
+int JpegReduction(QSize size, QSize wanted) {
+  if (!size.isValid() || !wanted.isValid() || wanted.isEmpty()) return 1;
+  for (int d : {8, 4, 2}) {
+    if (size.width() % d == 0 && size.height() % d == 0 &&
+        size.width() / d >= int64_t(wanted.width()) &&
+        size.height() / d >= int64_t(wanted.height()))
+      return d;
+  }
+  return 1;
+}
+
+bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error,
+                     QSize wanted) {
   out = DecodedFile();
   auto fail = [&](const QString& why) {
     out = DecodedFile();
@@ -314,6 +327,19 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
       if (!sequential && TooManyPixels(reader.size()))
         return fail(QStringLiteral("the picture is too large (page %1)").arg(i + 1));
     }
+    DecodedFrame frame;
+    // A JPEG goes from the decoder straight into the stored layout; the few colour spaces
+    // libjpeg leaves to Qt's plug-in take the general way.
+    if (format == "jpeg" && i == 0 && declaredPixels > 0) {
+      const JpegResult got =
+          DecodeJpegStored(d, size_t(n), JpegReduction(declared, wanted), &frame.image, &why);
+      if (got == JpegResult::Failed) return fail(why);
+      if (got == JpegResult::Decoded) {
+        out.frames.push_back(std::move(frame));
+        total += out.frames.back().image.sizeInBytes();
+        break;
+      }
+    }
     QImage image;
     if (!reader.read(&image)) {
       if (i == 0) return fail(QStringLiteral("cannot decode: %1").arg(reader.errorString()));
@@ -321,7 +347,6 @@ bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QStr
     }
     if (int64_t(image.width()) * image.height() > CImageBase::kMaxPixels)
       return fail(QStringLiteral("the picture is too large"));
-    DecodedFrame frame;
     frame.delay = qMax(0, reader.nextImageDelay()) / 10;  // milliseconds to hundredths
     frame.image = ToStored(std::move(image));
     if (frame.image.isNull()) return fail(QStringLiteral("out of memory"));

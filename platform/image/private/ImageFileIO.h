@@ -25,8 +25,13 @@ QString PathFromWide(const wchar_t* path);
 
 // Decodes the file's first picture, or every picture when allFrames is set. False with a
 // reason in *error when the file cannot be read, is no picture, is cut short or breaks the
-// limits of CImageBase.
-bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error);
+// limits of CImageBase. A valid `wanted` lets a JPEG be decoded smaller (see
+// CVXImage::SetLoadSizeHint).
+bool ReadPictureFile(const QString& path, bool allFrames, DecodedFile& out, QString* error,
+                     QSize wanted = QSize());
+
+// The JPEG reduction (1, 2, 4 or 8) a file of `size` may be decoded at for `wanted`.
+int JpegReduction(QSize size, QSize wanted);
 
 // Reads only the file's metadata.
 bool ReadPictureMetadata(const QString& path, jxplatform::ExifInfo& exif);
