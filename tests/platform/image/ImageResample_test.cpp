@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "private/ImageResample.h"
+#include "platform/image/private/ImageResample.h"
 
 using jximage::AreaAverage;
 

@@ -8,8 +8,8 @@
 #include "CVXImage.h"
 #include "PictureFixtures.h"
 #include "PictureTestUtil.h"
-#include "private/ImageFileIO.h"
-#include "private/JpegDecoder.h"
+#include "platform/image/private/ImageFileIO.h"
+#include "platform/image/private/JpegDecoder.h"
 
 using jxtest::Wide;
 
