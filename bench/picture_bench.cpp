@@ -55,7 +55,7 @@ bool Write(const CVXImage& picture, const QString& path) {
 // The thumbnail DrawAutoFit keeps, which the class and what derives from it see.
 class BenchPicture : public CGFImageFile {
  public:
-  const CVXImage* Thumbnail() const { return m_pSmallImage.get(); }
+  const CVXImage* Thumbnail() const { return m_small.image.get(); }
 };
 
 std::wstring Wide(const QString& s) { return s.toStdWString(); }

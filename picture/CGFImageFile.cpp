@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 int32_t CGFImageFile::m_AniFileMaxFrames = 20;
 int32_t CGFImageFile::m_AniFileThumbWidth = 192;
@@ -28,32 +27,13 @@ RECT Saturated(const RECT& r) {
 
 CGFImageFile::CGFImageFile() { SetRetreiveAllFrames(true); }
 
-CGFImageFile::CGFImageFile(const CGFImageFile& other) : CVXImage(other) { CopyFields(other); }
-
-CGFImageFile& CGFImageFile::operator=(const CGFImageFile& other) {
-  if (this == &other) return *this;
-  CVXImage::operator=(other);
-  CopyFields(other);
-  ClearSmallImage();
-  return *this;
-}
-
+CGFImageFile::CGFImageFile(const CGFImageFile& other) = default;
+CGFImageFile& CGFImageFile::operator=(const CGFImageFile& other) = default;
 CGFImageFile::~CGFImageFile() = default;
 
-void CGFImageFile::CopyFields(const CGFImageFile& other) {
-  std::memcpy(m_HostBlock, other.m_HostBlock, sizeof m_HostBlock);
-  m_nHostValue1 = other.m_nHostValue1;
-  m_strText = other.m_strText;
-  m_nHostValue2 = other.m_nHostValue2;
-  m_nLoadingSteps = other.m_nLoadingSteps;
-  m_nFrameIndex = other.m_nFrameIndex;
-  m_nElapsed = other.m_nElapsed;
-  m_nDueFrames = other.m_nDueFrames;
-  m_nHostInts[0] = other.m_nHostInts[0];
-  m_nHostInts[1] = other.m_nHostInts[1];
-  m_bTransparent = other.m_bTransparent;
-  m_bAnimate = other.m_bAnimate;
-  m_bHostFlag = other.m_bHostFlag;
+CGFImageFile::ThumbnailSlot& CGFImageFile::ThumbnailSlot::operator=(const ThumbnailSlot& other) {
+  if (this != &other) Clear();
+  return *this;
 }
 
 void CGFImageFile::Close() {
@@ -61,46 +41,48 @@ void CGFImageFile::Close() {
   CVXImage::Close();
 }
 
-void CGFImageFile::ClearSmallImage() {
-  std::unique_lock<std::mutex> lock(m_clearMutex);
-  m_bClearPending = true;
-  while (m_bClearPending) {
+void CGFImageFile::ClearSmallImage() { m_small.Clear(); }
+
+void CGFImageFile::ThumbnailSlot::Clear() {
+  std::unique_lock<std::mutex> lock(mutex);
+  clearPending = true;
+  while (clearPending) {
     if (TryClaim()) {
-      m_pSmallImage.reset();
-      m_bClearPending = false;
-      m_bBusy = false;
+      image.reset();
+      clearPending = false;
+      busy = false;
       return;
     }
     // The draw that holds the flag frees the thumbnail when it lets go (see Release).
-    m_clearDone.wait(lock);
+    done.wait(lock);
   }
 }
 
-void CGFImageFile::Release() {
-  if (m_bClearPending) {
-    m_pSmallImage.reset();  // still held: no other draw can be showing it
-    std::lock_guard<std::mutex> lock(m_clearMutex);
-    m_bClearPending = false;
-    m_bBusy = false;
-    m_clearDone.notify_all();
+void CGFImageFile::ThumbnailSlot::Release() {
+  if (clearPending) {
+    image.reset();  // still held: no other draw can be showing it
+    std::lock_guard<std::mutex> lock(mutex);
+    clearPending = false;
+    busy = false;
+    done.notify_all();
     return;
   }
-  m_bBusy = false;
+  busy = false;
   // A clear that came after the check above found the flag held: wake it to claim it now.
-  if (m_bClearPending) {
-    std::lock_guard<std::mutex> lock(m_clearMutex);
-    m_clearDone.notify_all();
+  if (clearPending) {
+    std::lock_guard<std::mutex> lock(mutex);
+    done.notify_all();
   }
 }
 
 void CGFImageFile::DropStaleThumbnail() {
   // Loading, closing, any operation on the picture and a write through GetBits change the key.
-  if (m_pSmallImage && m_nSmallImageKey != GetCacheKey()) m_pSmallImage.reset();
+  if (m_small.image && m_small.key != GetCacheKey()) m_small.image.reset();
 }
 
 void CGFImageFile::SetThumbnail(std::unique_ptr<CVXImage> thumbnail) {
-  m_pSmallImage = std::move(thumbnail);
-  m_nSmallImageKey = GetCacheKey();
+  m_small.image = std::move(thumbnail);
+  m_small.key = GetCacheKey();
 }
 
 const CVXImage* CGFImageFile::NextFrame() {
@@ -184,7 +166,7 @@ void CGFImageFile::DrawAutoFit(HDC dc, const RECT& areaIn, RECT* drawn, bool ani
     return;
   }
   DropStaleThumbnail();
-  const CVXImage* thumb = m_pSmallImage.get();
+  const CVXImage* thumb = m_small.image.get();
   if (thumb && thumb->GetWidth() == w && thumb->GetHeight() == h) {
     thumb->Draw(dc, D);
   } else if (w >= W && h >= H) {
@@ -192,12 +174,12 @@ void CGFImageFile::DrawAutoFit(HDC dc, const RECT& areaIn, RECT* drawn, bool ani
   } else if (thumb && thumb->GetWidth() >= w && thumb->GetHeight() >= h) {
     Draw(dc, D);
   } else {
-    m_pSmallImage.reset();
+    m_small.image.reset();
     auto made = std::make_unique<CVXImage>();
     // The thumbnail shows the picture only: its frames would be dead weight.
     if (made->Copy(*this, true, false, true, true) && made->Zoom(w, h)) {
       SetThumbnail(std::move(made));
-      m_pSmallImage->Draw(dc, D);
+      m_small.image->Draw(dc, D);
     }
   }
   Release();
@@ -214,8 +196,8 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
       const RECT grown = Shrunk(area, s * (areaW / 8) / 2, s * (areaH / 8) / 2);
       if (TryClaim()) {
         DropStaleThumbnail();
-        if (m_pSmallImage)
-          m_pSmallImage->Draw(dc, grown);
+        if (m_small.image)
+          m_small.image->Draw(dc, grown);
         else
           Draw(dc, grown);
         Release();
@@ -236,8 +218,8 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
   }
   DropStaleThumbnail();
   const int W = GetWidth(), H = GetHeight();
-  if (m_pSmallImage && m_pSmallImage->GetWidth() == areaW && m_pSmallImage->GetHeight() == areaH) {
-    m_pSmallImage->Draw(dc, area);
+  if (m_small.image && m_small.image->GetWidth() == areaW && m_small.image->GetHeight() == areaH) {
+    m_small.image->Draw(dc, area);
   } else if (areaW >= W && areaH >= H) {
     // Room for the whole picture: fitted, not cut.
     const float q = float(H) / float(W);
@@ -251,7 +233,7 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
     fitted.bottom = fitted.top + fh;
     Draw(dc, fitted, &area);
   } else {
-    m_pSmallImage.reset();
+    m_small.image.reset();
     CVXImage cover;
     // Only the picture is cut for the thumbnail, so its frames need no resampling.
     if (cover.Copy(*this, true, false, true, true) && cover.ResampleIncFrame(areaW, areaH, true)) {
@@ -259,11 +241,11 @@ void CGFImageFile::DrawFullSupport(HDC dc, const RECT& areaIn, bool animate) {
       auto made = std::make_unique<CVXImage>();
       if (cover.Crop(RECT{x, y, x + areaW, y + areaH}, made.get())) {
         SetThumbnail(std::move(made));
-        m_pSmallImage->Draw(dc, area);
+        m_small.image->Draw(dc, area);
       }
     }
     // A cover scale too large to make (a very thin picture): the painter scales and cuts.
-    if (!m_pSmallImage) CImageBase::DrawFullSupport(dc, area);
+    if (!m_small.image) CImageBase::DrawFullSupport(dc, area);
   }
   Release();
 }

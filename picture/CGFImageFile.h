@@ -75,27 +75,44 @@ class JXCORE_EXPORT CGFImageFile : public CVXImage {
   bool m_bAnimate = false;
 
  protected:
-  // Claims the busy flag without waiting; false when another thread holds it.
-  bool TryClaim() { return !m_bBusy.exchange(true); }
-  // Lets go of the flag, first freeing the thumbnail when a ClearSmallImage waits for that.
-  void Release();
+  // The thumbnail and the busy flag that guards it. A copy of the slot is empty, and assigning
+  // over one frees its thumbnail once no draw holds it; so the object's copies, which the
+  // compiler writes, copy every other field and never a thumbnail, and a copy's flag is free.
+  class JXCORE_EXPORT ThumbnailSlot {
+   public:
+    ThumbnailSlot() = default;
+    ThumbnailSlot(const ThumbnailSlot&) {}
+    ThumbnailSlot& operator=(const ThumbnailSlot& other);
+    // Claims the busy flag without waiting; false when another thread holds it.
+    bool TryClaim() { return !busy.exchange(true); }
+    // Lets go of the flag, first freeing the thumbnail when a Clear waits for that.
+    void Release();
+    // Frees the thumbnail: at once when the flag is free, else handed to the draw that holds
+    // it, which frees it as it lets go.
+    void Clear();
+
+    std::unique_ptr<CVXImage> image;  // guarded by busy
+    int64_t key = 0;                  // GetCacheKey() of the picture it was made from
+    std::atomic<bool> busy{false};
+
+   private:
+    // A Clear waits for the draw that holds the flag; the two meet on the mutex and condition.
+    std::atomic<bool> clearPending{false};
+    std::mutex mutex;
+    std::condition_variable done;
+  };
+
+  bool TryClaim() { return m_small.TryClaim(); }
+  void Release() { m_small.Release(); }
   // With the flag held: drops a thumbnail made from pixels that have changed since.
   void DropStaleThumbnail();
   void SetThumbnail(std::unique_ptr<CVXImage> thumbnail);
   // The frame to show next: the current one advanced by the steps ElapseTime made due.
   const CVXImage* NextFrame();
-  void CopyFields(const CGFImageFile& other);
 
-  std::unique_ptr<CVXImage> m_pSmallImage;  // guarded by m_bBusy
-  int64_t m_nSmallImageKey = 0;             // GetCacheKey() of the picture it was made from
+  ThumbnailSlot m_small;
   int32_t m_nLoadingSteps = 0;
   int32_t m_nFrameIndex = 0;
   int32_t m_nElapsed = 0;
   int32_t m_nDueFrames = 0;
-  std::atomic<bool> m_bBusy{false};
-  // A ClearSmallImage waits for the draw that holds the flag; the clear and that draw meet on
-  // the mutex and the condition.
-  std::atomic<bool> m_bClearPending{false};
-  std::mutex m_clearMutex;
-  std::condition_variable m_clearDone;
 };

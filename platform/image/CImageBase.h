@@ -63,8 +63,9 @@ class JXCORE_EXPORT CImageBase {
   // area's edges.
   virtual bool DrawBanner(HDC dc, const RECT& area) const;
   // Decodes the file's first picture, replacing this one. False, with this picture closed and
-  // GetLastError() telling why, when the file cannot be read, is not a picture, is cut short
-  // or is larger than the limits above. Paths take "\" or "/".
+  // GetLastError() telling why, when the file cannot be read or is not a regular file, is not
+  // a picture, is cut short or is larger than the limits above (the pictures inside icon
+  // containers and every page count). Paths take "\" or "/".
   virtual bool LoadFile(const wchar_t* path);
   // Writes the picture upright in the given format (FormatAuto: by suffix) through a temporary
   // file and an atomic rename. False when there is no picture, the format cannot be written,

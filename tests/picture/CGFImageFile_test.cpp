@@ -24,9 +24,9 @@ namespace {
 
 // Reaches the object's own state.
 struct Picture : CGFImageFile {
-  using CGFImageFile::m_bBusy;
+  using CGFImageFile::m_nFrameIndex;
   using CGFImageFile::m_nLoadingSteps;
-  using CGFImageFile::m_pSmallImage;
+  using CGFImageFile::m_small;
   using CGFImageFile::Release;
   using CGFImageFile::TryClaim;
   bool Load(const QString& path) { return LoadFile(Wide(path).c_str()); }
@@ -205,16 +205,16 @@ TEST_F(PictureObject, TheThumbnailIsReusedAndDroppedWhenThePictureChanges) {
     return Paint(40, 30, [&](HDC dc) { p.DrawAutoFit(dc, small, nullptr, false, false); });
   };
   draw();
-  ASSERT_TRUE(p.m_pSmallImage);
-  const CVXImage* thumbnail = p.m_pSmallImage.get();
+  ASSERT_TRUE(p.m_small.image);
+  const CVXImage* thumbnail = p.m_small.image.get();
   EXPECT_EQ(thumbnail->GetWidth(), 40);
   draw();
-  EXPECT_EQ(p.m_pSmallImage.get(), thumbnail);  // same size: the same thumbnail
+  EXPECT_EQ(p.m_small.image.get(), thumbnail);  // same size: the same thumbnail
   // Without a device context nothing is drawn, but the thumbnail is built.
   p.DrawAutoFit(HDC(), RECT{0, 0, 20, 15}, nullptr, false, false);
-  EXPECT_EQ(p.m_pSmallImage->GetWidth(), 40);  // one at least as large is kept
+  EXPECT_EQ(p.m_small.image->GetWidth(), 40);  // one at least as large is kept
   p.DrawAutoFit(HDC(), RECT{0, 0, 60, 45}, nullptr, false, false);
-  EXPECT_EQ(p.m_pSmallImage->GetWidth(), 60);
+  EXPECT_EQ(p.m_small.image->GetWidth(), 60);
 
   // An operation on the picture: the next draw shows the new pixels, not the old thumbnail.
   EXPECT_TRUE(SameRgb(draw().pixel(1, 1), jxtest::kQuadTopLeft, 30));
@@ -225,11 +225,11 @@ TEST_F(PictureObject, TheThumbnailIsReusedAndDroppedWhenThePictureChanges) {
   EXPECT_TRUE(SameRgb(draw().pixel(20, 29), Qt::black, 80));
   // Loading and closing free it at once.
   ASSERT_TRUE(p.Load(Path("wide.png")));
-  EXPECT_FALSE(p.m_pSmallImage);
+  EXPECT_FALSE(p.m_small.image);
   draw();
-  ASSERT_TRUE(p.m_pSmallImage);
+  ASSERT_TRUE(p.m_small.image);
   p.Close();
-  EXPECT_FALSE(p.m_pSmallImage);
+  EXPECT_FALSE(p.m_small.image);
 }
 
 TEST_F(PictureObject, AnEmptyPictureOrAreaDrawsNothing) {
@@ -247,7 +247,7 @@ TEST_F(PictureObject, AnEmptyPictureOrAreaDrawsNothing) {
     p.DrawFullSupport(dc, RECT{5, 6, 45, 6}, false);
   });
   EXPECT_TRUE(PaintedBounds(canvas).isNull());
-  EXPECT_FALSE(p.m_pSmallImage);
+  EXPECT_FALSE(p.m_small.image);
 }
 
 TEST_F(PictureObject, CopiesHaveTheirOwnThumbnails) {
@@ -257,11 +257,11 @@ TEST_F(PictureObject, CopiesHaveTheirOwnThumbnails) {
   source->m_strText = L"label";
   source->m_HostBlock[47] = 7;
   source->DrawAutoFit(HDC(), RECT{0, 0, 40, 30}, nullptr, false, false);
-  ASSERT_TRUE(source->m_pSmallImage);
+  ASSERT_TRUE(source->m_small.image);
 
   Picture copy;
   static_cast<CGFImageFile&>(copy) = *source;
-  EXPECT_FALSE(copy.m_pSmallImage);
+  EXPECT_FALSE(copy.m_small.image);
   EXPECT_EQ(copy.m_nHostValue1, 42);
   EXPECT_EQ(copy.m_HostBlock[47], 7);
   EXPECT_STREQ(copy.m_strText.c_str(), L"label");
@@ -275,13 +275,63 @@ TEST_F(PictureObject, CopiesHaveTheirOwnThumbnails) {
   });
   EXPECT_TRUE(SameRgb(a.pixel(1, 1), jxtest::kQuadTopLeft, 30));
   EXPECT_EQ(a, b);
-  ASSERT_TRUE(copy.m_pSmallImage);
+  ASSERT_TRUE(copy.m_small.image);
   // Assigning over an object frees its thumbnail.
   Picture other;
   ASSERT_TRUE(other.Load(Path("wide.png")));
   static_cast<CGFImageFile&>(copy) = other;
-  EXPECT_FALSE(copy.m_pSmallImage);
+  EXPECT_FALSE(copy.m_small.image);
   EXPECT_EQ(copy.GetWidth(), 100);
+}
+
+TEST_F(PictureObject, CopiesCarryEveryFieldButTheThumbnailAndTheFlag) {
+  Picture source;
+  ASSERT_TRUE(source.Load(Path("anim20.gif")));
+  std::fill_n(source.m_HostBlock, 48, uint8_t(0x5a));
+  source.m_nHostValue1 = -1;
+  source.m_strText = L"text";
+  source.m_nHostValue2 = INT64_MAX;
+  source.m_nHostInts[0] = 3;
+  source.m_nHostInts[1] = -4;
+  source.m_bHostFlag = false;
+  source.m_bTransparent = false;
+  source.EnableLoadingAnimate();
+  source.DrawAutoFit(HDC(), RECT{0, 0, 10, 10}, nullptr, true, false);  // one step used
+  source.m_nFrameIndex = 2;
+  source.DrawAutoFit(HDC(), RECT{0, 0, 8, 6}, nullptr, false, false);
+  ASSERT_TRUE(source.m_small.image);
+  ASSERT_TRUE(source.TryClaim());  // a draw holds the source's thumbnail meanwhile
+
+  auto expectSame = [&](const Picture& copy) {
+    EXPECT_TRUE(std::equal(copy.m_HostBlock, copy.m_HostBlock + 48, source.m_HostBlock));
+    EXPECT_EQ(copy.m_nHostValue1, -1);
+    EXPECT_STREQ(copy.m_strText.c_str(), L"text");
+    EXPECT_EQ(copy.m_nHostValue2, INT64_MAX);
+    EXPECT_EQ(copy.m_nHostInts[0], 3);
+    EXPECT_EQ(copy.m_nHostInts[1], -4);
+    EXPECT_FALSE(copy.m_bHostFlag);
+    EXPECT_FALSE(copy.m_bTransparent);
+    EXPECT_TRUE(copy.m_bAnimate);
+    EXPECT_EQ(copy.m_nLoadingSteps, 7);
+    EXPECT_EQ(copy.m_nFrameIndex, 2);
+    EXPECT_EQ(copy.GetNumFrames(), 3);
+    EXPECT_TRUE(copy.GetRetreiveAllFrames());
+    EXPECT_FALSE(copy.m_small.image);
+    EXPECT_FALSE(copy.m_small.busy);
+  };
+  const Picture constructed(source);
+  expectSame(constructed);
+  Picture assigned;
+  assigned.DrawAutoFit(HDC(), RECT{0, 0, 8, 6}, nullptr, false, false);
+  assigned = source;
+  expectSame(assigned);
+  source.Release();
+
+  // Assigning an object to itself keeps its thumbnail.
+  const CVXImage* thumbnail = source.m_small.image.get();
+  Picture& self = source;
+  source = self;
+  EXPECT_EQ(source.m_small.image.get(), thumbnail);
 }
 
 TEST_F(PictureObject, StateQueriesAndThePreviewResample) {
@@ -325,7 +375,7 @@ TEST_F(PictureObject, ThinPicturesAndExtremeAreasStayWithinTheCaps) {
     });
     EXPECT_EQ(PaintedBounds(canvas), QRect(0, 0, 500, 500));
     EXPECT_TRUE(SameRgb(canvas.pixel(250, 250), Qt::black));
-    EXPECT_FALSE(p.m_pSmallImage);
+    EXPECT_FALSE(p.m_small.image);
   }
 
   // The whole coordinate plane as the area: both draws centre on the origin, which the painter
@@ -370,12 +420,12 @@ TEST_F(PictureObject, ClearSmallImageWaitsForTheDrawThatHoldsTheThumbnail) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_FALSE(cleared);
-  EXPECT_TRUE(p.m_pSmallImage);  // untouched while held
+  EXPECT_TRUE(p.m_small.image);  // untouched while held
   p.Release();
   clearer.join();
   EXPECT_TRUE(cleared);
-  EXPECT_FALSE(p.m_pSmallImage);
-  EXPECT_FALSE(p.m_bBusy);
+  EXPECT_FALSE(p.m_small.image);
+  EXPECT_FALSE(p.m_small.busy);
 }
 
 namespace {
@@ -426,7 +476,7 @@ TEST_F(PictureObject, ClearSmallImageReturnsWhileAThreadDrawsWithoutPause) {
   drawer.Stop();
   clears.wait();
   EXPECT_TRUE(done) << "ClearSmallImage did not get the thumbnail from a busy drawer";
-  EXPECT_FALSE(p.m_bBusy);
+  EXPECT_FALSE(p.m_small.busy);
 }
 
 TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
@@ -441,5 +491,5 @@ TEST_F(PictureObject, ClearSmallImageAgainstADrawingThread) {
     ++clears;
   }
   drawer.Stop();
-  EXPECT_FALSE(p.m_bBusy);
+  EXPECT_FALSE(p.m_small.busy);
 }

@@ -294,23 +294,27 @@ TEST_F(PrintDialogTest, PagesOfOneStillPicture) {
 }
 
 TEST_F(PrintDialogTest, PagesOfTheFramesOfOnePicture) {
-  const QString gif = Picture("frames.gif", {"-size", "300x400", "xc:red", "xc:lime", "xc:blue"});
-  Open({gif});
-  ASSERT_EQ(dlg->m_Image.GetNumFrames(), 3);
-  ChooseSize(dlg.get(), 0, 1);  // Full Extent: one photo per page, a page per frame
-  QSignalSpy spy(dlg.get(), &CZWPrintDialog::paintRequested);
-  QSignalSpy changed(dlg->m_preview, &QPrintPreviewWidget::previewChanged);
-  ASSERT_TRUE(Repainted(spy));
-  ASSERT_TRUE(!changed.isEmpty() || changed.wait(3000));
-  EXPECT_TRUE(dlg->m_bPreviewPaged);
-  EXPECT_EQ(dlg->m_preview->pageCount(), 3);
-  EXPECT_EQ(dlg->m_nTotalPage, 3);
-  Child<QPushButton>(dlg.get(), "m_BtnNext")->click();
-  EXPECT_EQ(dlg->m_nCurPage, 2);
-  EXPECT_EQ(dlg->m_preview->currentPage(), 2);
-  EXPECT_TRUE(Child<QPushButton>(dlg.get(), "m_BtnPrev")->isEnabled());
-  Child<QPushButton>(dlg.get(), "m_BtnPrev")->click();
-  EXPECT_EQ(dlg->m_preview->currentPage(), 1);
+  // The frames of an animation and the pages of a multi-page TIFF alike.
+  for (const char* name : {"frames.gif", "pages.tif"}) {
+    SCOPED_TRACE(name);
+    const QString file = Picture(name, {"-size", "300x400", "xc:red", "xc:lime", "xc:blue"});
+    Open({file});
+    ASSERT_EQ(dlg->m_Image.GetNumFrames(), 3);
+    ChooseSize(dlg.get(), 0, 1);  // Full Extent: one photo per page, a page per frame
+    QSignalSpy spy(dlg.get(), &CZWPrintDialog::paintRequested);
+    QSignalSpy changed(dlg->m_preview, &QPrintPreviewWidget::previewChanged);
+    ASSERT_TRUE(Repainted(spy));
+    ASSERT_TRUE(!changed.isEmpty() || changed.wait(3000));
+    EXPECT_TRUE(dlg->m_bPreviewPaged);
+    EXPECT_EQ(dlg->m_preview->pageCount(), 3);
+    EXPECT_EQ(dlg->m_nTotalPage, 3);
+    Child<QPushButton>(dlg.get(), "m_BtnNext")->click();
+    EXPECT_EQ(dlg->m_nCurPage, 2);
+    EXPECT_EQ(dlg->m_preview->currentPage(), 2);
+    EXPECT_TRUE(Child<QPushButton>(dlg.get(), "m_BtnPrev")->isEnabled());
+    Child<QPushButton>(dlg.get(), "m_BtnPrev")->click();
+    EXPECT_EQ(dlg->m_preview->currentPage(), 1);
+  }
 }
 
 TEST_F(PrintDialogTest, PagesOfSeveralFilesArePaintedOneAtATime) {

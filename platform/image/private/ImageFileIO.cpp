@@ -17,6 +17,7 @@
 
 #include "CImageBase.h"
 #include "FileSystem.h"
+#include "JpegCheck.h"
 #include "JpegDecoder.h"
 
 namespace jximage {
@@ -109,13 +110,14 @@ qint64 JpegScanStart(const uchar* d, qint64 n, int* dpi) {
 }
 
 // A JPEG is whole when its end marker follows its first scan (data after the end may follow:
-// some writers append their own).
+// some writers append their own). Without one, the codec decides: a stream that lacks only
+// its end marker decodes whole, and so is kept.
 bool JpegComplete(const uchar* d, qint64 n, int* dpi) {
   const qint64 scan = JpegScanStart(d, n, dpi);
   if (scan < 0) return false;
   for (qint64 i = n - 2; i >= scan; --i)
     if (d[i] == 0xFF && d[i + 1] == 0xD9) return true;
-  return false;
+  return JpegDataComplete(d, size_t(n));
 }
 
 // The density of a PNG's pHYs chunk, in dots per inch; 0 without one.

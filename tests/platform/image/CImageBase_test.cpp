@@ -158,6 +158,39 @@ TEST_F(ImageFiles, HostileAndBrokenFilesFailCleanly) {
   EXPECT_TRUE(image.LoadFile(Wide(Path("whole.jpg")).c_str()));  // the whole file is fine
 }
 
+TEST_F(ImageFiles, AJpegWithoutOnlyItsEndMarkerLoadsWhole) {
+  // Baseline and progressive photos: without their last two bytes (the end marker) they decode
+  // to the same pixels; cut in a scan, or after a scan with refinements still to come, they
+  // are refused.
+  for (const char* interlace : {"None", "Plane"}) {
+    SCOPED_TRACE(interlace);
+    const QString whole = Path(QString("photo-%1.jpg").arg(interlace));
+    ASSERT_TRUE(jxtest::Convert({"-size", "200x150", "plasma:", "-interlace", interlace, whole}));
+    const QByteArray bytes = jxtest::ReadBytes(whole);
+    ASSERT_TRUE(bytes.endsWith(QByteArray::fromHex("ffd9")));
+    CImageBase expected;
+    ASSERT_TRUE(expected.LoadFile(Wide(whole).c_str()));
+
+    const QString noEnd = Path(QString("noend-%1.jpg").arg(interlace));
+    jxtest::WriteBytes(noEnd, bytes.left(bytes.size() - 2));
+    CImageBase image;
+    ASSERT_TRUE(image.LoadFile(Wide(noEnd).c_str())) << image.GetLastError().toStdString();
+    EXPECT_EQ(jxtest::Wrap(image), jxtest::Wrap(expected));
+
+    QList<QByteArray> cuts{bytes.left(bytes.size() * 2 / 3)};
+    const int firstScan = bytes.indexOf(QByteArray::fromHex("ffda"));
+    const int secondScan = bytes.indexOf(QByteArray::fromHex("ffda"), firstScan + 2);
+    if (secondScan > 0) cuts << bytes.left(secondScan);  // progressive: the first scan alone
+    for (const QByteArray& cut : cuts) {
+      SCOPED_TRACE(cut.size());
+      jxtest::WriteBytes(Path("cut.jpg"), cut);
+      EXPECT_FALSE(image.LoadFile(Wide(Path("cut.jpg")).c_str()));
+      EXPECT_TRUE(image.GetLastError().contains("cut short")) << image.GetLastError().toStdString();
+    }
+    EXPECT_EQ(cuts.size(), QString(interlace) == "Plane" ? 2 : 1);
+  }
+}
+
 TEST_F(ImageFiles, SavesUprightThroughATemporaryFile) {
   CImageBase quad;
   ASSERT_TRUE(quad.LoadFile(Wide(Path("quad.png")).c_str()));
