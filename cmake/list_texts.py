@@ -24,11 +24,11 @@ def unescape(text):
     return re.sub(r'\\(.)', lambda m: ESCAPES.get(m.group(1), m.group(1)), text)
 
 
-def call_arguments(source, start):
-    """The text of the call's arguments, from after its "(" to the matching ")"."""
-    depth, i, quote = 1, start, None
-    while i < len(source) and depth:
-        c = source[i]
+def code_characters(text, start=0):
+    """(index, character, bracket depth after it) of every character outside literals."""
+    depth, i, quote = 0, start, None
+    while i < len(text):
+        c = text[i]
         if quote:
             if c == '\\':
                 i += 1
@@ -36,34 +36,27 @@ def call_arguments(source, start):
                 quote = None
         elif c in '"\'':
             quote = c
-        elif c == '(':
-            depth += 1
-        elif c == ')':
-            depth -= 1
+        else:
+            depth += (c in '([{') - (c in ')]}')
+            yield i, c, depth
         i += 1
-    return source[start:i - 1]
+
+
+def call_arguments(source, start):
+    """The text of the call's arguments, from after its "(" to the matching ")"."""
+    for i, c, depth in code_characters(source, start):
+        if depth < 0:
+            return source[start:i]
+    return source[start:]
 
 
 def split_arguments(args):
     """The call's arguments, split at the commas outside brackets and literals."""
-    parts, depth, quote, begin, i = [], 0, None, 0, 0
-    while i < len(args):
-        c = args[i]
-        if quote:
-            if c == '\\':
-                i += 1
-            elif c == quote:
-                quote = None
-        elif c in '"\'':
-            quote = c
-        elif c in '([{':
-            depth += 1
-        elif c in ')]}':
-            depth -= 1
-        elif c == ',' and depth == 0:
+    parts, begin = [], 0
+    for i, c, depth in code_characters(args):
+        if c == ',' and depth == 0:
             parts.append(args[begin:i])
             begin = i + 1
-        i += 1
     parts.append(args[begin:])
     return parts
 
