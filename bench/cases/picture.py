@@ -5,19 +5,18 @@ side's pixels checked against an exact resample:
 - CGFImageFile's thumbnail (DrawAutoFit in a 192 x 128 cell) and preview (ResampleToPreview)
   of each of 200 camera-size JPEGs;
 - the 24-megapixel JPEG's histogram against ImageMagick's."""
-import concurrent.futures
 import glob
 import hashlib
 import os
 import re
 import subprocess
 
+from cases._photos import COUNT, make_camera_photos
 from run import Case, Pixels, Side, SkipCase, output_stdout
 
 MAGICK_LINE = re.compile(r"^\s*(\d+):\s*\(\s*(\d+),", re.M)
 PHOTO = (6000, 4000)    # the large photo
 CAMERA = (4000, 3000)   # the folder's pictures
-COUNT = 200
 COVER = (1920, 1080)
 CELL = (192, 128)       # a thumbnail cell
 PREVIEW = (256, 256)    # what ResampleToPreview covers
@@ -58,27 +57,6 @@ def make_photo(convert, path):
         os.replace(path + ".part", path)
 
 
-def make_camera_folder(convert, folder):
-    """200 distinct 4000 x 3000 JPEGs: one smooth scene, its hue turned a little for each."""
-    if len(glob.glob(os.path.join(folder, "photo-*.jpg"))) == COUNT:
-        return
-    base = os.path.join(folder, "base.png")
-    if not os.path.exists(base):
-        subprocess.run([convert, "-seed", "11", "-size", "800x600", "plasma:", "-resize",
-                        "%dx%d!" % CAMERA, base + ".part.png"], check=True)
-        os.replace(base + ".part.png", base)
-
-    def one(i):
-        path = os.path.join(folder, "photo-%03d.jpg" % i)
-        if not os.path.exists(path):
-            subprocess.run([convert, base, "-modulate", "100,100,%d" % (50 + i % 100), "-quality",
-                            "90", "JPEG:" + path + ".part"], check=True)
-            os.replace(path + ".part", path)
-
-    with concurrent.futures.ThreadPoolExecutor(min(8, os.cpu_count() or 4)) as pool:
-        list(pool.map(one, range(COUNT)))
-
-
 def make_reference(pixels, source, size, out):
     """The exact resample of a file, or of every picture of a folder, made once."""
     if os.path.exists(out + ".done"):
@@ -112,7 +90,7 @@ def cases(ctx):
     make_photo(convert, photo)
     wanted = lambda row: ctx.selected(*[n for n in NAMES if n.startswith(row)])
     if wanted(THUMB_ROW) or wanted(PREVIEW_ROW):
-        make_camera_folder(convert, camera)
+        make_camera_photos(convert, camera, CAMERA, seed=11)
     files = sorted(glob.glob(os.path.join(camera, "photo-*.jpg")))
 
     # ImageMagick keeps pictures beyond its policy's memory limit in a file: a file in memory,

@@ -1,37 +1,12 @@
 """Photo printing: 200 pictures of 12 megapixels printed four to an A4 page to a PDF file, the
 time per page against ImageMagick doing the same picture work, and the peak memory of 200
 pictures against that of 20 (the print holds one picture at a time)."""
-import concurrent.futures
-import glob
 import os
 import shutil
-import subprocess
 
+from cases._photos import COUNT, make_camera_photos
 from run import Case, Side, output_stdout
 
-COUNT = 200
-
-
-def make_pictures(convert, folder):
-    """200 distinct 4000 x 3000 JPEGs: one smooth scene, its hue turned a little for each."""
-    if len(glob.glob(os.path.join(folder, "photo-*.jpg"))) == COUNT:
-        return
-    base = os.path.join(folder, "base.png")
-    if not os.path.exists(base):
-        subprocess.run([convert, "-seed", "7", "-size", "800x600", "plasma:", "-resize",
-                        "4000x3000!", base + ".part.png"], check=True)
-        os.replace(base + ".part.png", base)
-
-    def one(i):
-        path = os.path.join(folder, "photo-%03d.jpg" % i)
-        if os.path.exists(path):
-            return
-        subprocess.run([convert, base, "-modulate", "100,100,%d" % (50 + i % 100), "-quality", "90",
-                        "JPEG:" + path + ".part"], check=True)
-        os.replace(path + ".part", path)
-
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
-        list(pool.map(one, range(COUNT)))
 
 
 NAMES = [
@@ -47,7 +22,7 @@ def cases(ctx):
     convert = ctx.need("convert")
     ctx.need("mogrify")
     folder = ctx.cache("print")
-    make_pictures(convert, folder)
+    make_camera_photos(convert, folder, (4000, 3000), seed=7)
     pdf = ctx.path("print", "photos.pdf")
     pdf20 = ctx.path("print", "photos-20.pdf")
     jpegs = ctx.path("print", "magick", "x")[:-2]
